@@ -1,0 +1,48 @@
+# Front door of the project: installs what a fresh Debian 12 machine lacks,
+# configures with CMake + Ninja and builds, runs or tests.
+SHELL := /bin/bash
+
+BUILD_DIR  ?= build
+TEST_DIR   ?= build-test
+BENCH_DIR  ?= build-bench
+PROGRAM    := $(BUILD_DIR)/Quillane/quillane
+
+PACKAGES := cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
+            libgl-dev libsqlite3-dev sqlite3 libzip-dev zip unzip \
+            libgtest-dev libgmock-dev xdg-utils
+
+.PHONY: deps configure build run test bench clean
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Instalando paquetes:$$missing"; \
+	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
+	  $$sudo apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD_DIR)
+
+run: build
+	$(PROGRAM)
+
+test: deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_SANITIZE=ON
+	cmake --build $(TEST_DIR)
+	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $$(nproc)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLANE_BENCH=ON
+	cmake --build $(BENCH_DIR)
+	cmake --build $(BENCH_DIR) --target run-benchmarks
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR)

@@ -1,0 +1,282 @@
+#include "FControlador.h"
+
+#include "errors.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QThread>
+#include <cmath>
+
+namespace {
+
+const QString kTemporales = QStringLiteral("Temporales");
+
+void registrar(const char* funcion, const QString& texto)
+{
+    cfRegistrar(QStringLiteral("FControlador.%1: %2").arg(QLatin1String(funcion), texto));
+}
+
+QString conSeparador(QString carpeta)
+{
+    if (!carpeta.endsWith(QLatin1Char('/')))
+        carpeta += QLatin1Char('/');
+    return carpeta;
+}
+
+// Milliseconds of a monotonic clock, as the 32-bit tick count of the
+// original system.
+quint32 cuentaDeTicks()
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    return static_cast<quint32>(reloj.msecsSinceReference());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- debug log
+
+TRegistroDepuracion& TRegistroDepuracion::instancia()
+{
+    static TRegistroDepuracion registro;
+    return registro;
+}
+
+void TRegistroDepuracion::agregar(const QString& mensaje)
+{
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QLocale local = QLocale::system();
+    const QString momento = local.toString(ahora.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                            local.toString(ahora.time(), QLocale::LongFormat);
+    entradas_.append(QStringLiteral("[%1] %2").arg(momento, mensaje));
+    while (entradas_.size() > kMaximoEntradas)
+        entradas_.removeFirst();
+    emit cambiado();
+}
+
+void TRegistroDepuracion::vaciar()
+{
+    entradas_.clear();
+    emit cambiado();
+}
+
+void cfRegistrar(const QString& mensaje)
+{
+    TRegistroDepuracion::instancia().agregar(mensaje);
+}
+
+QString cfUltimasEntradas(int n)
+{
+    const QStringList entradas = TRegistroDepuracion::instancia().entradas();
+    QStringList ultimas;
+    for (int i = entradas.size() - 1; i >= 0 && ultimas.size() < n; --i)
+        ultimas << entradas[i];
+    return ultimas.join(QLatin1Char('\n'));
+}
+
+QString cfUltimaEntrada()
+{
+    const QStringList entradas = TRegistroDepuracion::instancia().entradas();
+    return entradas.isEmpty() ? QString() : entradas.constLast();
+}
+
+// ---------------------------------------------------------------- folders
+
+QString cfRutaAplicacion()
+{
+    const QString forzada = qEnvironmentVariable("QUILLANE_CARPETA_PROGRAMA");
+    if (!forzada.isEmpty())
+        return conSeparador(QDir::cleanPath(QDir(forzada).absolutePath()));
+    if (QCoreApplication::instance())
+        return conSeparador(QCoreApplication::applicationDirPath());
+    return conSeparador(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2));
+}
+
+QString cfRutaTemporal()
+{
+    return cfRutaAplicacion() + kTemporales + QLatin1Char('/');
+}
+
+void cfCrearTemporal()
+{
+    registrar("cfCrearTemporal", QStringLiteral("Se creará la carpeta Temporal del sistema"));
+    QDir().mkpath(cfRutaAplicacion() + kTemporales);
+}
+
+void cfEliminarTemporal()
+{
+    cfEliminar(cfRutaAplicacion() + kTemporales, true);
+}
+
+void cfEliminar(const QString& carpeta, bool eliminarCarpeta)
+{
+    registrar("cfEliminar", QStringLiteral("Se eliminará la ubicación ") + carpeta);
+    QDir dir(carpeta);
+    const QFileInfoList entradas =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entrada : entradas) {
+        if (entrada.fileName().startsWith(QLatin1Char('.')))
+            continue;
+        // A link is removed as a link; what it points to is not ours.
+        if (entrada.isDir() && !entrada.isSymLink())
+            cfEliminar(entrada.absoluteFilePath(), true);
+        else
+            QFile::remove(entrada.absoluteFilePath());
+    }
+    if (eliminarCarpeta)
+        dir.rmdir(dir.absolutePath());
+}
+
+void cfCopiar(const QString& origen, const QString& destino, const TProgreso& progreso)
+{
+    registrar("cfCopiar", QStringLiteral("Se copiará el archivo %1 a la ubicación %2").arg(origen, destino));
+    bool fallo = false;
+    {
+        QFile entrada(origen);
+        QFile salida(destino);
+        if (!entrada.open(QIODevice::ReadOnly) || !salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            fallo = true;
+        } else {
+            const qint64 tamanio = entrada.size();
+            qint64 copiado = 0;
+            char bloque[500];
+            for (;;) {
+                const qint64 leidos = entrada.read(bloque, sizeof bloque);
+                if (leidos < 0) {
+                    fallo = true;
+                    break;
+                }
+                if (leidos == 0)
+                    break;
+                if (salida.write(bloque, leidos) < leidos) {
+                    fallo = true;
+                    break;
+                }
+                copiado += leidos;
+                cfProcesarMensajes();
+                if (progreso)
+                    progreso(static_cast<int>(std::lround(copiado * 100.0 / tamanio)), QStringLiteral("Copiando..."));
+            }
+            if (!fallo && !salida.flush())
+                fallo = true;
+        }
+    }
+    if (fallo) {
+        QFile::remove(destino);
+        throw ESilentAbort();
+    }
+}
+
+qint64 cfBytes(const QString& archivo)
+{
+    QFile file(archivo);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EError(QStringLiteral("No se pudo encontrar el archivo especificado. Por favor verifique la "
+                                    "información y vuelva a intentar la operación"));
+    registrar("cfBytes", QStringLiteral("Se obtendrá el tamaño en bytes del archivo ") + archivo);
+    return file.size();
+}
+
+// ---------------------------------------------------------------- texts
+
+QString cfVersionSistema()
+{
+    const QString texto = QStringLiteral("Versión %1 (compilación %2)")
+                              .arg(QLatin1String(kVersionSistema))
+                              .arg(kCompilacionSistema);
+    registrar("cfVersionSistema", texto);
+    return texto;
+}
+
+QString cfObtenerAlias()
+{
+    // The tick count alone may repeat (same millisecond, or a wrapped
+    // counter); a name whose working folder exists is never handed out.
+    quint32 valor = cuentaDeTicks();
+    QString alias;
+    for (;;) {
+        alias = QStringLiteral("ql06_") + QStringLiteral("%1").arg(valor, 8, 16, QLatin1Char('0')).toUpper();
+        if (!QFileInfo::exists(cfRutaTemporal() + alias))
+            break;
+        ++valor;
+    }
+    registrar("cfObtenerAlias", QStringLiteral("Se obtuvo el alias generado ") + alias);
+    return alias;
+}
+
+QString cfRutaVersionAnterior()
+{
+    return cfRutaAplicacion() + QStringLiteral("BIN/QuillD.tdb");
+}
+
+bool cfVersionAnteriorInstalada()
+{
+    const bool instalada = QFileInfo::exists(cfRutaVersionAnterior());
+    registrar("cfVersionAnteriorInstalada", QStringLiteral("Resultado: ") + cfSiNo(instalada));
+    return instalada;
+}
+
+QString cfAnioActual()
+{
+    return QString::number(QDate::currentDate().year());
+}
+
+QString cfSiNo(bool valor)
+{
+    return valor ? QStringLiteral("Sí") : QStringLiteral("No");
+}
+
+int cfUltimaPosicion(const QString& buscado, const QString& texto)
+{
+    return texto.lastIndexOf(buscado, -1, Qt::CaseInsensitive) + 1;
+}
+
+QStringList cfSeparar(const QString& texto, QChar separador)
+{
+    QStringList items;
+    qsizetype pos = 0;
+    const qsizetype largo = texto.size();
+    while (pos < largo) {
+        for (QChar omitido : {QChar(u' '), QChar(u'\r'), QChar(u'\n')}) {
+            if (pos < largo && texto[pos] == omitido)
+                ++pos;
+        }
+        const qsizetype fin = texto.indexOf(separador, pos);
+        const qsizetype hasta = fin < 0 ? largo : fin;
+        items << texto.mid(pos, hasta - pos);
+        pos = hasta + 1;
+    }
+    return items;
+}
+
+// ---------------------------------------------------------------- waiting
+
+void cfProcesarMensajes()
+{
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        QCoreApplication::processEvents();
+}
+
+void cfEsperar(int milisegundos, bool procesarMensajes)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < milisegundos) {
+        if (procesarMensajes)
+            cfProcesarMensajes();
+        QThread::msleep(1);
+    }
+}
+
+void cfInformarProgreso(int valor, const QString& mensaje, const TProgreso& progreso)
+{
+    if (progreso)
+        progreso(valor, mensaje);
+    cfProcesarMensajes();
+}

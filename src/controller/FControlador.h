@@ -1,0 +1,64 @@
+#pragma once
+// Controller utilities: the program's folders, working folders, file copy and
+// size, version texts, unique folder names, progress and the debug log.
+// Every "cf" function that acts writes a debug-log line that names it.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Receives a percentage from 0 to 100 and a message. The owner's data, when
+// it needs any, is captured by the callable.
+using TProgreso = std::function<void(int porcentaje, const QString& mensaje)>;
+
+inline constexpr const char* kVersionSistema = "2.0.0.6";
+inline constexpr int kCompilacionSistema = 29;
+
+// The debug log: the last 100 entries, each "[" + date-time + "] " + message.
+class TRegistroDepuracion : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaximoEntradas = 100;
+
+    static TRegistroDepuracion& instancia();
+
+    void agregar(const QString& mensaje);
+    QStringList entradas() const { return entradas_; }  // oldest first
+    void vaciar();
+
+signals:
+    void cambiado();
+
+private:
+    QStringList entradas_;
+};
+
+// Folders and files.
+QString cfRutaAplicacion();  // program folder, ending with a separator
+QString cfRutaTemporal();    // program folder + "Temporales" + separator
+void cfCrearTemporal();
+void cfEliminarTemporal();
+void cfEliminar(const QString& carpeta, bool eliminarCarpeta);
+void cfCopiar(const QString& origen, const QString& destino, const TProgreso& progreso = {});
+qint64 cfBytes(const QString& archivo);
+
+// Texts and names.
+QString cfVersionSistema();
+QString cfObtenerAlias();
+QString cfRutaVersionAnterior();
+bool cfVersionAnteriorInstalada();
+QString cfAnioActual();
+QString cfSiNo(bool valor);
+int cfUltimaPosicion(const QString& buscado, const QString& texto);
+QStringList cfSeparar(const QString& texto, QChar separador);
+
+// Waiting and progress.
+void cfEsperar(int milisegundos, bool procesarMensajes);
+void cfInformarProgreso(int valor, const QString& mensaje, const TProgreso& progreso);
+void cfProcesarMensajes();
+
+// Debug log.
+void cfRegistrar(const QString& mensaje);
+QString cfUltimasEntradas(int n);
+QString cfUltimaEntrada();
