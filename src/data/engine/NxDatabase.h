@@ -1,0 +1,90 @@
+#pragma once
+// The embedded SQL engine as the record needs it: a folder of table files
+// ("<Tabla>.nx1", one SQLite database each) seen through one connection,
+// where every table is reachable by its plain name, with nested
+// transactions, named parameters, identities of inserted rows, table
+// compaction and the engine's error codes (EnxDatabaseError).
+//
+// Values travel as QVariant: NULL as a null QVariant, integers as qlonglong,
+// texts as QString, reals as double, blobs as QByteArray. Booleans are stored
+// as 0/1 and dates as "YYYY-MM-DD" text; typing them is the caller's business.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The rows of a statement, materialised.
+struct NxResult {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+
+    // Index of a column by name, ignoring letter case; -1 when absent.
+    int columnIndex(const QString& name) const;
+    QVariant value(std::size_t row, const QString& column) const;
+};
+
+// A table compaction running in the background; the caller polls it.
+class NxCompactTask {
+public:
+    virtual ~NxCompactTask() = default;
+    // True once finished; raises EnxDatabaseError when the compaction failed.
+    virtual bool poll() = 0;
+};
+
+class NxDatabase {
+public:
+    static constexpr int kStatementTimeoutMs = 300000;
+
+    NxDatabase();
+    ~NxDatabase();
+    NxDatabase(const NxDatabase&) = delete;
+    NxDatabase& operator=(const NxDatabase&) = delete;
+
+    void setFolder(const QString& folder);
+    QString folder() const;
+
+    // Binds every table file of the folder. Raises EnxDatabaseError 10018
+    // when the folder cannot be used (missing, locked by another process),
+    // 10024 when a table file is not a valid table.
+    void connect();
+    // Closes every statement, cursor and file; does nothing when disconnected.
+    void disconnect();
+    bool isConnected() const;
+
+    // Table names of the folder (file names without ".nx1"), sorted; works
+    // connected or not. tableExists ignores letter case.
+    QStringList tableNames() const;
+    bool tableExists(const QString& name) const;
+
+    // Runs one or more statements separated by ";" and answers the rows of
+    // the last one. Parameters are written ":name" and bound by name from
+    // params (letter case ignored); a parameter without a value is NULL.
+    NxResult execute(const QString& sql, const QVariantMap& params = {});
+    // Identity assigned by the last INSERT on this database.
+    qint64 lastInsertId() const;
+
+    // Nested transactions: an inner commit leaves the outer one open; a
+    // rollback undoes the innermost level.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+    int transactionDepth() const;
+
+    // Compacts one table file. Refused (EnxDatabaseError) while a statement
+    // or a transaction uses the table.
+    std::unique_ptr<NxCompactTask> startCompact(const QString& table);
+
+    // Cursors (statements) open right now.
+    int openCursorCount() const;
+    // Called on every engine call, so that long work keeps the window alive.
+    void setActivityCallback(std::function<void()> callback);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
