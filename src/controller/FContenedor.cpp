@@ -1,0 +1,356 @@
+#include "FContenedor.h"
+
+#include "FControlador.h"
+#include "errors.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <zip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kErrorCompresion =
+    QStringLiteral("La operación de compresión no pudo ser completada. Por favor vuelva a intentarla.");
+const QString kErrorDescompresion =
+    QStringLiteral("La operación de descompresión no pudo ser completada. Por favor vuelva a intentarla.");
+
+// The reason of a failure, for the debug log; the user sees the general
+// message of the operation.
+struct FalloContenedor {
+    QString razon;
+};
+
+[[noreturn]] void fallar(const QString& razon)
+{
+    throw FalloContenedor{razon};
+}
+
+void registrar(const char* funcion, const QString& texto)
+{
+    cfRegistrar(QStringLiteral("FControlador.%1: %2").arg(QLatin1String(funcion), texto));
+}
+
+struct CerrarSinEscribir {
+    void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+using ArchivoZip = std::unique_ptr<zip_t, CerrarSinEscribir>;
+
+struct CerrarEntrada {
+    void operator()(zip_file_t* entrada) const { zip_fclose(entrada); }
+};
+using EntradaZip = std::unique_ptr<zip_file_t, CerrarEntrada>;
+
+QString errorDeZip(zip_t* zip)
+{
+    return QString::fromLocal8Bit(zip_strerror(zip));
+}
+
+QString errorDeApertura(int codigo)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, codigo);
+    const QString texto = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return texto;
+}
+
+QString nombreLocal(const QString& ruta)
+{
+    return QDir::cleanPath(QFileInfo(ruta).absoluteFilePath());
+}
+
+// ---------------------------------------------------------------- writing
+
+// The files named by a mask "folder/pattern". "*.*" means every file, as it
+// does in the masks of the record folders made on Windows.
+QFileInfoList archivosDeLaMascara(const QString& mascara, const QString& archivoDestino)
+{
+    const qsizetype corte = std::max(mascara.lastIndexOf(QLatin1Char('/')), mascara.lastIndexOf(QLatin1Char('\\')));
+    const QString carpeta = corte < 0 ? QStringLiteral(".") : mascara.left(corte);
+    QString patron = mascara.mid(corte + 1);
+    if (patron == QLatin1String("*.*"))
+        patron = QStringLiteral("*");
+
+    QDir dir(carpeta.isEmpty() ? QStringLiteral("/") : carpeta);
+    if (!dir.exists())
+        fallar(QStringLiteral("No existe la carpeta ") + carpeta);
+    const QString destino = nombreLocal(archivoDestino);
+    QFileInfoList archivos;
+    QSet<QString> nombres;
+    for (const QFileInfo& archivo : dir.entryInfoList({patron}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (nombreLocal(archivo.filePath()) == destino)
+            continue;
+        // Table names ignore letter case: two such files could not both be
+        // read back from the archive.
+        if (nombres.contains(archivo.fileName().toLower()))
+            fallar(QStringLiteral("Nombres que solo difieren en mayúsculas: ") + archivo.fileName());
+        nombres.insert(archivo.fileName().toLower());
+        archivos << archivo;
+    }
+    if (archivos.isEmpty())
+        fallar(QStringLiteral("Ningún archivo coincide con ") + mascara);
+    return archivos;
+}
+
+void agregarEntrada(zip_t* zip, const QFileInfo& archivo)
+{
+    zip_source_t* origen = zip_source_file(zip, QFile::encodeName(archivo.filePath()).constData(), 0, -1);
+    if (!origen)
+        fallar(archivo.filePath() + QStringLiteral(": ") + errorDeZip(zip));
+    const zip_int64_t indice =
+        zip_file_add(zip, archivo.fileName().toUtf8().constData(), origen, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (indice < 0) {
+        zip_source_free(origen);
+        fallar(archivo.filePath() + QStringLiteral(": ") + errorDeZip(zip));
+    }
+    if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(indice), ZIP_CM_DEFLATE, 9) < 0)
+        fallar(errorDeZip(zip));
+}
+
+// The new archive must be on the disk before it takes the record file's
+// name, or a power cut could leave an empty file where the record was.
+void asentarEnDisco(const QString& ruta)
+{
+    const int descriptor = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        fallar(QStringLiteral("No se pudo abrir ") + ruta);
+    const bool asentado = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    if (!asentado)
+        fallar(QStringLiteral("No se pudo asentar en el disco ") + ruta);
+}
+
+void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestino)
+{
+    const QFileInfo destino(archivoDestino);
+    if (!destino.absoluteDir().exists())
+        fallar(QStringLiteral("No existe la carpeta de ") + archivoDestino);
+    if (destino.exists() && (!destino.isFile() || !destino.isWritable()))
+        fallar(QStringLiteral("No se puede reemplazar ") + archivoDestino);
+
+    // The archive is built under a temporary name beside the record file and
+    // takes its name only when complete: the previous record survives any
+    // failure, and a crash leaves at most a stray temporary file.
+    QTemporaryFile temporal(destino.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!temporal.open())
+        fallar(QStringLiteral("No se pudo crear un archivo temporal junto a ") + archivoDestino);
+    temporal.close();
+
+    int codigo = 0;
+    ArchivoZip zip(zip_open(QFile::encodeName(temporal.fileName()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo));
+    if (!zip)
+        fallar(errorDeApertura(codigo));
+    for (const QFileInfo& archivo : archivos)
+        agregarEntrada(zip.get(), archivo);
+    if (zip_close(zip.get()) < 0)
+        fallar(errorDeZip(zip.get()));
+    zip.release();  // zip_close freed it
+
+    const QFile::Permissions permisos =
+        destino.exists() ? destino.permissions()
+                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                               QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(temporal.fileName(), permisos);
+    asentarEnDisco(temporal.fileName());
+
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temporal.fileName()).constData(),
+                            QFile::encodeName(destino.absoluteFilePath()).constData(), error);
+    if (error)
+        fallar(QString::fromLocal8Bit(error.message().c_str()));
+    temporal.setAutoRemove(false);
+}
+
+// ---------------------------------------------------------------- reading
+
+struct Entrada {
+    zip_uint64_t indice;
+    QString nombre;
+    qint64 tamanio;
+    time_t modificado;
+};
+
+// A name that can only land in the destination folder itself: no folder
+// part in either separator (archives made on Windows use backslashes), no
+// drive, not "." or "..".
+bool nombreSeguro(const QString& nombre)
+{
+    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String(".."))
+        return false;
+    for (const QChar c : nombre) {
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+// Links, folders and devices are refused: only plain files belong in a
+// record, and a link could lead writes or reads outside the destination.
+bool esArchivoComun(zip_t* zip, zip_uint64_t indice)
+{
+    zip_uint8_t sistema = 0;
+    zip_uint32_t atributos = 0;
+    if (zip_file_get_external_attributes(zip, indice, 0, &sistema, &atributos) < 0)
+        return false;
+    if (sistema == ZIP_OPSYS_UNIX) {
+        const zip_uint32_t tipo = (atributos >> 16) & S_IFMT;
+        return tipo == 0 || tipo == S_IFREG;
+    }
+    constexpr zip_uint32_t kAtributoCarpetaDos = 0x10;
+    return (atributos & kAtributoCarpetaDos) == 0;
+}
+
+std::vector<Entrada> leerDirectorio(zip_t* zip)
+{
+    using namespace limites_contenedor;
+    const zip_int64_t cantidad = zip_get_num_entries(zip, 0);
+    if (cantidad < 0 || cantidad > kMaximoEntradas)
+        fallar(QStringLiteral("El archivo tiene %1 entradas").arg(cantidad));
+
+    std::vector<Entrada> entradas;
+    QSet<QString> nombres;
+    qint64 total = 0;
+    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(cantidad); ++i) {
+        zip_stat_t datos;
+        if (zip_stat_index(zip, i, 0, &datos) < 0)
+            fallar(errorDeZip(zip));
+        const QString nombre = QString::fromUtf8(datos.name);
+        if (!nombreSeguro(nombre))
+            fallar(QStringLiteral("Nombre de entrada no permitido: ") + nombre);
+        if (!esArchivoComun(zip, i))
+            fallar(QStringLiteral("La entrada no es un archivo común: ") + nombre);
+        // Table names ignore letter case, so two entries that differ only
+        // in case would be the same table.
+        if (nombres.contains(nombre.toLower()))
+            fallar(QStringLiteral("Entrada repetida: ") + nombre);
+        nombres.insert(nombre.toLower());
+        if ((datos.valid & ZIP_STAT_ENCRYPTION_METHOD) && datos.encryption_method != ZIP_EM_NONE)
+            fallar(QStringLiteral("Entrada cifrada: ") + nombre);
+        if (!(datos.valid & ZIP_STAT_SIZE) || datos.size > static_cast<zip_uint64_t>(kMaximoBytesPorEntrada))
+            fallar(QStringLiteral("Tamaño de entrada fuera de los límites: ") + nombre);
+        total += static_cast<qint64>(datos.size);
+        if (total > kMaximoBytesTotales)
+            fallar(QStringLiteral("El contenido del archivo excede los límites"));
+        const time_t modificado = (datos.valid & ZIP_STAT_MTIME) ? datos.mtime : 0;
+        entradas.push_back({i, nombre, static_cast<qint64>(datos.size), modificado});
+    }
+    return entradas;
+}
+
+// Copies one entry out, reading to its end so that libzip checks the CRC,
+// and never more bytes than the directory declared.
+void extraerEntrada(zip_t* zip, const Entrada& entrada, const QString& ruta)
+{
+    EntradaZip origen(zip_fopen_index(zip, entrada.indice, 0));
+    if (!origen)
+        fallar(entrada.nombre + QStringLiteral(": ") + errorDeZip(zip));
+    QFile salida(ruta);
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        fallar(QStringLiteral("No se pudo crear ") + ruta);
+
+    std::vector<char> bloque(64 * 1024);
+    qint64 escritos = 0;
+    for (;;) {
+        const zip_int64_t leidos = zip_fread(origen.get(), bloque.data(), bloque.size());
+        if (leidos < 0)
+            fallar(entrada.nombre + QStringLiteral(": ") + QString::fromLocal8Bit(zip_file_strerror(origen.get())));
+        if (leidos == 0)
+            break;
+        escritos += leidos;
+        if (escritos > entrada.tamanio)
+            fallar(entrada.nombre + QStringLiteral(": más datos que los declarados"));
+        if (salida.write(bloque.data(), leidos) != leidos)
+            fallar(QStringLiteral("No se pudo escribir ") + ruta);
+        cfProcesarMensajes();
+    }
+    if (escritos != entrada.tamanio)
+        fallar(entrada.nombre + QStringLiteral(": menos datos que los declarados"));
+    if (entrada.modificado > 0)
+        salida.setFileTime(QDateTime::fromSecsSinceEpoch(entrada.modificado), QFileDevice::FileModificationTime);
+    if (!salida.flush())
+        fallar(QStringLiteral("No se pudo escribir ") + ruta);
+}
+
+// Moves the verified files into the destination. Each rename replaces a
+// file of the same name whatever its permissions; a folder in the way is
+// found before anything moves.
+void moverADestino(const QString& preparacion, const std::vector<Entrada>& entradas, const QString& destino)
+{
+    const QDir dirDestino(destino);
+    for (const Entrada& entrada : entradas) {
+        if (QFileInfo(dirDestino.filePath(entrada.nombre)).isDir())
+            fallar(QStringLiteral("Una carpeta ocupa el lugar de ") + entrada.nombre);
+    }
+    const QDir dirPreparacion(preparacion);
+    for (const Entrada& entrada : entradas) {
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(dirPreparacion.filePath(entrada.nombre)).constData(),
+                                QFile::encodeName(dirDestino.filePath(entrada.nombre)).constData(), error);
+        if (error)
+            fallar(entrada.nombre + QStringLiteral(": ") + QString::fromLocal8Bit(error.message().c_str()));
+    }
+}
+
+void extraerArchivo(const QString& archivo, const QString& carpetaDestino)
+{
+    int codigo = 0;
+    ArchivoZip zip(zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo));
+    if (!zip)
+        fallar(errorDeApertura(codigo));
+    const std::vector<Entrada> entradas = leerDirectorio(zip.get());
+
+    const QString destino = nombreLocal(carpetaDestino);
+    if (!QDir().mkpath(destino))
+        fallar(QStringLiteral("No se pudo crear la carpeta ") + destino);
+
+    // Everything is extracted and verified beside the destination first, so
+    // a damaged archive leaves no partial content behind.
+    const QFileInfo infoDestino(destino);
+    QTemporaryDir preparacion(infoDestino.absolutePath() + QLatin1Char('/') + infoDestino.fileName() +
+                              QStringLiteral("-extraccion-XXXXXX"));
+    if (!preparacion.isValid())
+        fallar(QStringLiteral("No se pudo crear una carpeta temporal junto a ") + destino);
+    for (const Entrada& entrada : entradas)
+        extraerEntrada(zip.get(), entrada, preparacion.filePath(entrada.nombre));
+    moverADestino(preparacion.path(), entradas, destino);
+}
+
+}  // namespace
+
+void cfComprimir(const QString& mascara, const QString& archivo)
+{
+    registrar("cfComprimir", QStringLiteral("Se comprimirá el origen %1 en el archivo %2").arg(mascara, archivo));
+    try {
+        escribirArchivo(archivosDeLaMascara(mascara, archivo), archivo);
+    } catch (const FalloContenedor& fallo) {
+        registrar("cfComprimir", QStringLiteral("Error: ") + fallo.razon);
+        throw EError(kErrorCompresion);
+    }
+}
+
+void cfDescomprimir(const QString& archivo, const QString& destino)
+{
+    registrar("cfDescomprimir",
+              QStringLiteral("Se descomprimirá el archivo %1 en el destino %2").arg(archivo, destino));
+    cfCrearTemporal();
+    try {
+        extraerArchivo(archivo, destino);
+    } catch (const FalloContenedor& fallo) {
+        registrar("cfDescomprimir", QStringLiteral("Error: ") + fallo.razon);
+        throw EError(kErrorDescompresion);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The record file container: a standard ZIP archive (deflate, strongest
+// level) holding the table files of one record folder at its root.
+
+#include <QString>
+#include <QtGlobal>
+
+// What extraction accepts. A record holds a few dozen table files of a few
+// megabytes at most; the limits leave ample room for that while refusing an
+// archive built to fill the disk or the folder.
+namespace limites_contenedor {
+inline constexpr qint64 kMaximoEntradas = 1024;
+inline constexpr qint64 kMaximoBytesPorEntrada = qint64(1) << 30;  // 1 GiB
+inline constexpr qint64 kMaximoBytesTotales = qint64(2) << 30;     // 2 GiB
+}  // namespace limites_contenedor
+
+// Writes into the record file every file that matches the mask (a folder
+// plus "/*.nx1", or plus "/*.*" for every file), each as an entry at the
+// archive root. The record file is replaced whole, and only once the new
+// archive is complete on disk: a failure leaves the previous file untouched.
+// Any failure raises EError "La operación de compresión no pudo ser
+// completada. Por favor vuelva a intentarla.".
+void cfComprimir(const QString& mascara, const QString& archivo);
+
+// Extracts every entry of the record file into the destination folder
+// (created when missing), replacing files of the same name, read-only ones
+// included. The archive is checked before anything reaches the destination:
+// entries with a folder part, "..", an absolute or drive name, links and
+// other non-regular entries, duplicate names, encrypted entries and sizes
+// past the limits above are refused, and every entry must pass its CRC
+// check. Any failure leaves the destination as it was and raises EError
+// "La operación de descompresión no pudo ser completada. Por favor vuelva a
+// intentarla.".
+void cfDescomprimir(const QString& archivo, const QString& destino);

@@ -1,0 +1,98 @@
+#include "FCheckSum.h"
+#include "FControlador.h"
+#include "errors.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString carpetaCon(const ProgramFolderGuard& programa, qint64 bytesDocentes)
+{
+    const QString carpeta = programa.file("ficha/");
+    writeFile(carpeta + "Docentes.nx1", QByteArray(bytesDocentes, 'd'));
+    return carpeta;
+}
+
+QString mensajeDe(const std::function<void()>& accion)
+{
+    try {
+        accion();
+    } catch (const EError& e) {
+        return e.mensaje();
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(CheckSum, WritesSizeAsEightUpperCaseHexDigitsWithLogLines)
+{
+    struct Caso {
+        qint64 bytes;
+        const char* linea;
+    };
+    for (const Caso& caso : {Caso{4096, "00001000"}, Caso{43981, "0000ABCD"}, Caso{0, "00000000"}}) {
+        ProgramFolderGuard programa;
+        const QString carpeta = carpetaCon(programa, caso.bytes);
+        EXPECT_EQ(cfGenerarCheckSum(carpeta), caso.linea);
+        EXPECT_EQ(readFile(carpeta + "CheckSum.nx1"), QByteArray(caso.linea) + "\r\n");
+        EXPECT_TRUE(cfUltimasEntradas(3).contains(
+            "FControlador.cfGenerarCheckSum: Realizando la operación de sumatoria de chequeo"));
+        EXPECT_TRUE(cfUltimaEntrada().endsWith(
+            QStringLiteral("] FControlador.cfGenerarCheckSum: Resultado de la operación de sumatoria de chequeo: ") +
+            caso.linea));
+        EXPECT_TRUE(cfComprobarCheckSum(carpeta));
+        EXPECT_TRUE(cfUltimaEntrada().endsWith(
+            "FControlador.cfComprobarCheckSum: Resultado de la operación de sumatoria de chequeo: Válido"));
+    }
+}
+
+TEST(CheckSum, ComparisonIgnoresLetterCaseAndLineBreakStyle)
+{
+    ProgramFolderGuard programa;
+    const QString carpeta = carpetaCon(programa, 43981);
+    for (const QByteArray& linea :
+         {QByteArray("0000abcd\r\nsegunda\r\n"), QByteArray("0000aBcD\nsegunda"), QByteArray("0000ABCD")}) {
+        writeFile(carpeta + "CheckSum.nx1", linea);
+        EXPECT_TRUE(cfComprobarCheckSum(carpeta)) << linea.constData();
+    }
+}
+
+TEST(CheckSum, SameSizeChangePassesButSizeChangeFails)
+{
+    ProgramFolderGuard programa;
+    const QString carpeta = carpetaCon(programa, 4096);
+    cfGenerarCheckSum(carpeta);
+
+    QByteArray docentes = readFile(carpeta + "Docentes.nx1");
+    docentes[100] = 'X';
+    writeFile(carpeta + "Docentes.nx1", docentes);
+    EXPECT_TRUE(cfComprobarCheckSum(carpeta));
+
+    for (const QByteArray& cambiado : {docentes + "+", docentes.left(4095)}) {
+        writeFile(carpeta + "Docentes.nx1", cambiado);
+        EXPECT_EQ(mensajeDe([&] { cfComprobarCheckSum(carpeta); }), "La comprobación de sumatoria dió negativo");
+        EXPECT_TRUE(cfUltimaEntrada().endsWith(
+            "FControlador.cfComprobarCheckSum: Resultado de la operación de sumatoria de chequeo: No válido"));
+    }
+}
+
+TEST(CheckSum, MissingOrEmptyFilesRaiseErrors)
+{
+    ProgramFolderGuard programa;
+    const QString carpeta = carpetaCon(programa, 10);
+
+    EXPECT_FALSE(mensajeDe([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "no CheckSum.nx1";
+    writeFile(carpeta + "CheckSum.nx1", "");
+    EXPECT_FALSE(mensajeDe([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "empty CheckSum.nx1";
+    writeFile(carpeta + "CheckSum.nx1", "\r\n0000000A\r\n");
+    EXPECT_FALSE(mensajeDe([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "empty first line";
+
+    writeFile(carpeta + "CheckSum.nx1", "0000000A\r\n");
+    QFile::remove(carpeta + "Docentes.nx1");
+    EXPECT_FALSE(mensajeDe([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "no Docentes.nx1";
+    EXPECT_FALSE(mensajeDe([&] { cfGenerarCheckSum(carpeta); }).isEmpty());
+    EXPECT_EQ(readFile(carpeta + "CheckSum.nx1"), "0000000A\r\n") << "a failed generation keeps the old code";
+}
