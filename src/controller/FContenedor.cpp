@@ -307,8 +307,10 @@ void moverADestino(const QString& preparacion, const std::vector<Entrada>& entra
 
 void extraerArchivo(const QString& archivo, const QString& carpetaDestino)
 {
+    // libzip's stricter consistency checks are left off: they refuse archives
+    // that other ZIP writers produce; the checks below and the CRC suffice.
     int codigo = 0;
-    ArchivoZip zip(zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo));
+    ArchivoZip zip(zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo));
     if (!zip)
         fallar(errorDeApertura(codigo));
     const std::vector<Entrada> entradas = leerDirectorio(zip.get());

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -302,6 +304,24 @@ TEST(Comprimir, AWriteFailingHalfWayLeavesThePreviousRecordFileIntact)
 
 // ---------------------------------------------------------------- reading
 
+TEST(Descomprimir, OpensArchivesOfOtherZipTools)
+{
+    const QString zip = QStandardPaths::findExecutable("zip");
+    if (zip.isEmpty())
+        GTEST_SKIP() << "zip not installed";
+    ProgramFolderGuard programa;
+    const QString ficha = fichaDePrueba(programa);
+    const QString archivo = programa.file("otra.ql06");
+    QProcess proceso;
+    proceso.start(zip, {"-q", "-9", "-j", archivo, ficha + "Docentes.nx1", ficha + "CheckSum.nx1"});
+    ASSERT_TRUE(proceso.waitForFinished());
+    ASSERT_EQ(proceso.exitCode(), 0);
+
+    cfDescomprimir(archivo, programa.file("abierta"));
+    EXPECT_TRUE(cfComprobarCheckSum(programa.file("abierta")));
+}
+
+
 TEST(Descomprimir, ReplacesExistingFilesAndKeepsOthers)
 {
     ProgramFolderGuard programa;
@@ -372,7 +392,7 @@ TEST(Descomprimir, HostileArchivesAreRefusedAndNothingIsWritten)
          {},
          "La entrada no es un archivo común"},
         {"directory", {{"Docentes.nx1", valida}, {"x.nx1", "", 040755}}, {}, "La entrada no es un archivo común"},
-        {"duplicate", {{"Docentes.nx1", valida}, {"Docentes.nx1", "otra"}}, {}, ""},  // libzip refuses it on opening
+        {"duplicate", {{"Docentes.nx1", valida}, {"Docentes.nx1", "otra"}}, {}, "Entrada repetida"},
         {"duplicate in other case", {{"Docentes.nx1", valida}, {"DOCENTES.NX1", "otra"}}, {}, "Entrada repetida"},
         {"claims 10 GB",
          {{"Docentes.nx1", valida}, {"x.nx1", "pequenio", 0100644, 10'000'000'000ull}},
