@@ -32,7 +32,7 @@ build: configure
 	cmake --build $(BUILD_DIR)
 
 run: build
-	$(PROGRAM)
+	cd $(dir $(PROGRAM)) && ./$(notdir $(PROGRAM))
 
 test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_SANITIZE=ON

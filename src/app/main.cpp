@@ -1,12 +1,14 @@
-#include "FControlador.h"
+#include "Arranque.h"
+#include "ObjetosPrograma.h"
 #include "widget_interaction.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QApplication aplicacion(argc, argv);
     setUserInteraction(std::make_shared<WidgetInteraction>());
-    showMessage(cfVersionSistema(), QStringLiteral("Quillane"), MessageIcon::Information);
-    return 0;
+    const TObjetosPrograma objetos;
+    TArranque arranque(QApplication::arguments().mid(1));
+    return arranque.Ejecutar();
 }

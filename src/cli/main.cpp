@@ -1,11 +1,18 @@
-#include "FControlador.h"
+#include "ComandoCli.h"
+#include "InteraccionConsola.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTextStream(stdout) << cfVersionSistema() << '\n';
-    return 0;
+    QCoreApplication aplicacion(argc, argv);
+    QTextStream salida(stdout);
+    QTextStream errores(stderr);
+    setUserInteraction(std::make_shared<TInteraccionConsola>(errores));
+    TConsolaCli consola{salida, errores};
+    const int estado = EjecutarCli(QCoreApplication::arguments().mid(1), consola);
+    setUserInteraction(nullptr);
+    return estado;
 }

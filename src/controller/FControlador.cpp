@@ -136,39 +136,44 @@ void cfEliminar(const QString& carpeta, bool eliminarCarpeta)
 void cfCopiar(const QString& origen, const QString& destino, const TProgreso& progreso)
 {
     registrar("cfCopiar", QStringLiteral("Se copiará el archivo %1 a la ubicación %2").arg(origen, destino));
+    // Opening the destination truncates it: copying a file onto itself would
+    // empty it. It is already where it should be.
+    const QString origenReal = QFileInfo(origen).canonicalFilePath();
+    if (!origenReal.isEmpty() && origenReal == QFileInfo(destino).canonicalFilePath())
+        return;
+
+    QFile entrada(origen);
+    QFile salida(destino);
+    // Until the destination is opened nothing of it has been touched, and
+    // a file that was there before must stay.
+    if (!entrada.open(QIODevice::ReadOnly) || !salida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw ESilentAbort();
+
+    const qint64 tamanio = entrada.size();
+    qint64 copiado = 0;
+    char bloque[500];
     bool fallo = false;
-    {
-        QFile entrada(origen);
-        QFile salida(destino);
-        if (!entrada.open(QIODevice::ReadOnly) || !salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            fallo = true;
-        } else {
-            const qint64 tamanio = entrada.size();
-            qint64 copiado = 0;
-            char bloque[500];
-            for (;;) {
-                const qint64 leidos = entrada.read(bloque, sizeof bloque);
-                if (leidos < 0) {
-                    fallo = true;
-                    break;
-                }
-                if (leidos == 0)
-                    break;
-                if (salida.write(bloque, leidos) < leidos) {
-                    fallo = true;
-                    break;
-                }
-                copiado += leidos;
-                cfProcesarMensajes();
-                if (progreso)
-                    progreso(static_cast<int>(std::lround(copiado * 100.0 / tamanio)), QStringLiteral("Copiando..."));
-            }
-            if (!fallo && !salida.flush())
-                fallo = true;
+    for (;;) {
+        const qint64 leidos = entrada.read(bloque, sizeof bloque);
+        if (leidos <= 0) {
+            fallo = leidos < 0;
+            break;
         }
+        if (salida.write(bloque, leidos) < leidos) {
+            fallo = true;
+            break;
+        }
+        copiado += leidos;
+        cfProcesarMensajes();
+        if (progreso && tamanio > 0)  // a file that grows while copied gives no division by zero
+            progreso(static_cast<int>(std::lround(copiado * 100.0 / tamanio)), QStringLiteral("Copiando..."));
     }
+    if (!fallo && !salida.flush())
+        fallo = true;
+    entrada.close();
+    salida.close();
     if (fallo) {
-        QFile::remove(destino);
+        salida.remove();
         throw ESilentAbort();
     }
 }

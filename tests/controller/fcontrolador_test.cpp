@@ -163,3 +163,19 @@ TEST(Carpetas, ProgramFolderAndTemporaryFolder)
     cfEliminarTemporal();
     EXPECT_FALSE(QFileInfo::exists(carpeta.file("Temporales")));
 }
+
+TEST(Copiar, AFileThatWasNeverOpenedIsNeverDeleted)
+{
+    ProgramFolderGuard carpeta;
+    writeFile(carpeta.file("destino"), "anterior");
+    EXPECT_THROW(cfCopiar(carpeta.file("no-existe"), carpeta.file("destino")), ESilentAbort);
+    EXPECT_EQ(readFile(carpeta.file("destino")), "anterior");
+}
+
+TEST(Copiar, OntoItselfLeavesTheFileWhole)
+{
+    ProgramFolderGuard carpeta;
+    writeFile(carpeta.file("ficha.ql06"), QByteArray(700, 'q'));
+    cfCopiar(carpeta.file("ficha.ql06"), carpeta.path() + "./ficha.ql06");
+    EXPECT_EQ(readFile(carpeta.file("ficha.ql06")), QByteArray(700, 'q'));
+}

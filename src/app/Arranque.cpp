@@ -1,0 +1,96 @@
+#include "Arranque.h"
+
+#include "ArchivosInstalacion.h"
+#include "ConfiguracionSistema.h"
+#include "FControlador.h"
+#include "FControladorArranque.h"
+#include "ObjetosPrograma.h"
+#include "user_interaction.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+TArranque::TArranque(QStringList argumentos, QString nombreInstancia)
+    : argumentos_(std::move(argumentos)),
+      nombreInstancia_(nombreInstancia.isEmpty() ? kNombreInstanciaUnica : std::move(nombreInstancia)),
+      lineaComandos_(InterpretarLineaComandos(argumentos_))
+{
+}
+
+TArranque::~TArranque() = default;
+
+int TArranque::Ejecutar()
+{
+    switch (Preparar()) {
+    case TPreparacion::OtraInstancia: return 0;
+    case TPreparacion::InstalacionIncompleta: return 1;
+    case TPreparacion::Lista: break;
+    }
+    return Continuar();
+}
+
+TArranque::TPreparacion TArranque::Preparar()
+{
+    if (cfInstanciaActiva(nombreInstancia_)) {
+        showMessage(QStringLiteral("Existe una instancia de Quillane ejecutándose. No puede iniciarse más de una vez "
+                                   "en un mismo equipo."),
+                    QStringLiteral("Información"), MessageIcon::Information);
+        return TPreparacion::OtraInstancia;
+    }
+
+    MostrarSplash();
+    AgregarEstado(QStringLiteral("Inicializando la aplicación"));
+
+    cfCrearTemporal();
+
+    QCoreApplication::setApplicationName(ConfiguracionSistema::Aplicacion);
+    QCoreApplication::setOrganizationName(ConfiguracionSistema::Organizacion);
+    archivoAyuda_ = cfRutaAplicacion() + ArchivosInstalacion::Ayuda;
+
+    if (lineaComandos_.Depuracion)
+        MostrarDebug();
+
+    CrearModuloDatos();
+
+    AgregarEstado(QStringLiteral("Comprobando integridad del sistema"));
+    cfComprobarIntegridad();
+
+    // A fatal fault has been reported: nothing is connected, no window made.
+    if (cfTerminacionSolicitada())
+        return TPreparacion::InstalacionIncompleta;
+    return TPreparacion::Lista;
+}
+
+int TArranque::Continuar()
+{
+    SettingsStore& configuracion = cfConfiguracion();
+    if (ConfiguracionSistema::PrimerUsoCompilacion.Leer(configuracion))
+        MostrarNovedades();
+
+    AgregarEstado(QStringLiteral("Conectando a la ficha del sistema"));
+    ConectarFichaSistema();
+
+    AgregarEstado(QStringLiteral("Accediendo a la información de la ficha"));
+    AbrirConsultas();
+
+    AgregarEstado(QStringLiteral("Inicializando el entorno"));
+    CrearVentanaPrincipal();
+
+    ConfiguracionSistema::PrimerUsoCompilacion.Escribir(configuracion, false);
+
+    return EjecutarBucleMensajes();
+}
+
+void TArranque::CrearVentanaPrincipal()
+{
+    ventanaPrincipal_ = std::make_unique<QMainWindow>();
+    ventanaPrincipal_->setObjectName(QStringLiteral("frmPrincipal"));
+    ventanaPrincipal_->setWindowTitle(QStringLiteral("Quillane"));
+    ventanaPrincipal_->resize(800, 600);
+    ventanaPrincipal_->show();
+}
+
+int TArranque::EjecutarBucleMensajes()
+{
+    return QApplication::exec();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The program's start-up: refuse a second copy, prepare the working folder,
+// check the installation, then bring up the record and the main window and
+// run the message loop. Each step that needs a window or the record data is
+// a hook of its own; the windows and the data module fill them in.
+
+#include "LineaComandos.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QMainWindow;
+
+class TArranque {
+public:
+    enum class TPreparacion {
+        Lista,                  // the program goes on
+        OtraInstancia,          // another copy runs; this one ends at once
+        InstalacionIncompleta,  // a fatal installation fault was reported
+    };
+
+    // `argumentos` without the program's own name.
+    explicit TArranque(QStringList argumentos, QString nombreInstancia = {});
+    virtual ~TArranque();
+
+    // The whole run; returns the exit status.
+    int Ejecutar();
+
+    // Everything before the record is opened: single copy, splash, working
+    // folder, help file, debug window, data module, installation check.
+    TPreparacion Preparar();
+    // The record, the main window and the message loop. Only after a
+    // preparation that is Lista.
+    int Continuar();
+
+    const TLineaComandos& LineaComandos() const { return lineaComandos_; }
+    QString ArchivoAyuda() const { return archivoAyuda_; }
+    QMainWindow* VentanaPrincipal() const { return ventanaPrincipal_.get(); }
+
+protected:
+    // The splash window and its running list of steps.
+    virtual void MostrarSplash() {}
+    virtual void AgregarEstado(const QString& /*estado*/) {}
+    // The debug-log window asked for by "-debug".
+    virtual void MostrarDebug() {}
+    // The data module: created unconnected, then connected to the system
+    // record and its queries opened.
+    virtual void CrearModuloDatos() {}
+    virtual void ConectarFichaSistema() {}
+    virtual void AbrirConsultas() {}
+    // The news window, on the first run of this build.
+    virtual void MostrarNovedades() {}
+    // The main window. Until the real one exists this is an empty window
+    // that carries its name and title.
+    virtual void CrearVentanaPrincipal();
+    virtual int EjecutarBucleMensajes();
+
+private:
+    QStringList argumentos_;
+    QString nombreInstancia_;
+    TLineaComandos lineaComandos_;
+    QString archivoAyuda_;
+    std::unique_ptr<QMainWindow> ventanaPrincipal_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The headless program's commands. Each command lives in a file of its own
+// (comando_<nombre>.cpp) and is listed once in the table of comandos.cpp.
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+#include <vector>
+
+// Exit status of quillane-cli.
+enum TSalidaCli : int {
+    SalidaTerminada = 0,
+    SalidaFallida = 1,      // the operation failed; the reason is on standard error
+    SalidaUsoIncorrecto = 2,
+};
+
+struct TConsolaCli {
+    QTextStream& salida;
+    QTextStream& errores;
+};
+
+struct TComandoCli {
+    QString Nombre;       // as typed: "--version", "generar"...
+    QString Argumentos;   // shown after the name in the usage, e.g. "<archivo.ql06>"
+    QString Descripcion;  // one line
+    // The arguments after the name. Failures are thrown: EError (failed),
+    // EUsoIncorrecto (wrong arguments).
+    std::function<TSalidaCli(const QStringList& argumentos, TConsolaCli& consola)> Ejecutar;
+};
+
+// Wrong arguments for a command; the message says what is wrong.
+class EUsoIncorrecto : public std::exception {
+public:
+    explicit EUsoIncorrecto(QString mensaje) : mensaje_(std::move(mensaje)) {}
+    const QString& mensaje() const noexcept { return mensaje_; }
+    const char* what() const noexcept override { return "wrong usage"; }
+
+private:
+    QString mensaje_;
+};
+
+// Every command, in the order the usage lists them.
+const std::vector<TComandoCli>& ComandosCli();
+QString UsoCli(const std::vector<TComandoCli>& comandos = ComandosCli());
+
+// Runs the command the arguments name (without the program's own name);
+// no arguments mean "--ayuda". Returns the exit status.
+int EjecutarCli(const QStringList& argumentos, TConsolaCli& consola,
+                const std::vector<TComandoCli>& comandos = ComandosCli());
+
+// The commands; one file each.
+TComandoCli ComandoVersion();
+TComandoCli ComandoAyuda();

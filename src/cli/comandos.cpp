@@ -1,0 +1,57 @@
+#include "ComandoCli.h"
+
+#include "errors.h"
+
+#include <algorithm>
+
+const std::vector<TComandoCli>& ComandosCli()
+{
+    static const std::vector<TComandoCli> comandos = {
+        ComandoVersion(),
+        ComandoAyuda(),
+    };
+    return comandos;
+}
+
+QString UsoCli(const std::vector<TComandoCli>& comandos)
+{
+    QString uso = QStringLiteral("Uso: quillane-cli <orden> [argumentos]\n\nÓrdenes:\n");
+    int ancho = 0;
+    for (const TComandoCli& c : comandos)
+        ancho = std::max(ancho, int((c.Nombre + QLatin1Char(' ') + c.Argumentos).trimmed().size()));
+    for (const TComandoCli& c : comandos) {
+        const QString sinopsis = (c.Nombre + QLatin1Char(' ') + c.Argumentos).trimmed();
+        uso += QStringLiteral("  %1  %2\n").arg(sinopsis, -ancho).arg(c.Descripcion);
+    }
+    uso += QStringLiteral("\nEstado de salida: 0 terminado, 1 la operación falló, 2 uso incorrecto.\n");
+    return uso;
+}
+
+int EjecutarCli(const QStringList& argumentos, TConsolaCli& consola, const std::vector<TComandoCli>& comandos)
+{
+    const QString nombre = argumentos.isEmpty() ? QStringLiteral("--ayuda") : argumentos.constFirst();
+    const auto comando = std::find_if(comandos.begin(), comandos.end(),
+                                      [&](const TComandoCli& c) { return c.Nombre == nombre; });
+    if (comando == comandos.end()) {
+        consola.errores << QStringLiteral("Orden desconocida: %1\n\n").arg(nombre) << UsoCli(comandos);
+        consola.errores.flush();
+        return SalidaUsoIncorrecto;
+    }
+    int estado = SalidaFallida;
+    try {
+        estado = comando->Ejecutar(argumentos.mid(1), consola);
+    } catch (const EUsoIncorrecto& e) {
+        consola.errores << e.mensaje() << "\n\n" << UsoCli(comandos);
+        estado = SalidaUsoIncorrecto;
+    } catch (const EError& e) {
+        consola.errores << e.mensaje() << '\n';
+        estado = SalidaFallida;
+    } catch (const ESilentAbort&) {
+        // What went wrong has been told through the console's messages.
+        consola.errores << QStringLiteral("La operación no se completó.\n");
+        estado = SalidaFallida;
+    }
+    consola.salida.flush();
+    consola.errores.flush();
+    return estado;
+}

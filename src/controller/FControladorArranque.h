@@ -1,0 +1,29 @@
+#pragma once
+// What the controller offers the start-up of the program: the single-copy
+// guard, the installation check and its error messages, and the request to
+// terminate that a fatal error leaves for start-up to read.
+
+#include <QString>
+
+// The name under which the running copy marks itself.
+inline const QString kNombreInstanciaUnica = QStringLiteral("ZireZuzuz");
+
+// True when another live copy holds `nombre`; otherwise this copy takes it
+// and keeps it until the process ends.
+bool cfInstanciaActiva(const QString& nombre);
+
+// Checks that the installation in the program folder is complete. Every
+// check runs even when an earlier one failed; a missing required entry is
+// fatal (see cfMostrarError), a missing help file only warns.
+void cfComprobarIntegridad();
+
+// Tells the user of an error. Fatal: caption "Error fatal", and the program
+// is told to terminate (the call returns; callers read
+// cfTerminacionSolicitada). Otherwise a warning.
+void cfMostrarError(const QString& mensaje, bool fatal);
+
+// The request to terminate left by a fatal error.
+bool cfTerminacionSolicitada();
+void cfSolicitarTerminacion();
+// Clears the request (a new run in the same process, as tests do).
+void cfAnularTerminacion();

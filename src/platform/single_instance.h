@@ -1,0 +1,19 @@
+#pragma once
+// Marks the running copy of a program with a lock file in the user's runtime
+// folder, so that a second copy can tell it is not alone. A copy that
+// crashed leaves a lock whose process is gone; such a lock does not count.
+
+#include <QString>
+
+class SingleInstance {
+public:
+    // The user's runtime folder, or the temporary folder where there is none.
+    static QString lockFolder();
+    static QString lockFilePath(const QString& name);
+
+    // True when another live process holds the lock `name`. Otherwise the
+    // calling process takes the lock and keeps it until it ends. When the
+    // lock cannot be written at all the answer is false: not knowing is no
+    // reason to refuse to start.
+    static bool heldElsewhere(const QString& name);
+};

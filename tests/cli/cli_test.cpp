@@ -1,0 +1,86 @@
+#include "ComandoCli.h"
+
+#include "errors.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Resultado {
+    int estado;
+    QString salida;
+    QString errores;
+};
+
+Resultado ejecutar(const QStringList& argumentos, const std::vector<TComandoCli>& comandos = ComandosCli())
+{
+    QString salida, errores;
+    QTextStream flujoSalida(&salida), flujoErrores(&errores);
+    TConsolaCli consola{flujoSalida, flujoErrores};
+    const int estado = EjecutarCli(argumentos, consola, comandos);
+    return {estado, salida, errores};
+}
+
+}  // namespace
+
+TEST(Cli, VersionAndUsage)
+{
+    const Resultado version = ejecutar({"--version"});
+    EXPECT_EQ(version.estado, 0);
+    EXPECT_EQ(version.salida, "Versión 2.0.0.6 (compilación 29)\n");
+    EXPECT_TRUE(version.errores.isEmpty());
+
+    for (const QStringList& argumentos : {QStringList{}, QStringList{"--ayuda"}}) {
+        const Resultado ayuda = ejecutar(argumentos);
+        EXPECT_EQ(ayuda.estado, 0);
+        EXPECT_TRUE(ayuda.salida.startsWith("Uso: quillane-cli <orden> [argumentos]\n"));
+        EXPECT_TRUE(ayuda.salida.contains("  --version  Muestra la versión del sistema.\n"));
+        EXPECT_TRUE(ayuda.salida.contains("  --ayuda    Muestra esta ayuda.\n"));
+    }
+}
+
+TEST(Cli, WrongUsageIsStatusTwoOnStandardError)
+{
+    for (const QStringList& argumentos : {QStringList{"--nada"}, QStringList{"--version", "x"}}) {
+        const Resultado r = ejecutar(argumentos);
+        EXPECT_EQ(r.estado, 2) << argumentos.join(' ').toStdString();
+        EXPECT_TRUE(r.salida.isEmpty());
+        EXPECT_TRUE(r.errores.contains("Uso: quillane-cli")) << r.errores.toStdString();
+    }
+    EXPECT_TRUE(ejecutar({"--nada"}).errores.startsWith("Orden desconocida: --nada\n"));
+}
+
+TEST(Cli, FailuresAreStatusOneWithTheSpanishMessage)
+{
+    const std::vector<TComandoCli> comandos = {
+        {"falla", {}, "Falla.", [](const QStringList&, TConsolaCli&) -> TSalidaCli {
+             throw EError("No se pudo abrir el archivo");
+         }},
+        {"calla", {}, "Calla.", [](const QStringList&, TConsolaCli&) -> TSalidaCli { throw ESilentAbort(); }},
+    };
+    const Resultado falla = ejecutar({"falla"}, comandos);
+    EXPECT_EQ(falla.estado, 1);
+    EXPECT_EQ(falla.errores, "No se pudo abrir el archivo\n");
+    const Resultado calla = ejecutar({"calla"}, comandos);
+    EXPECT_EQ(calla.estado, 1);
+    EXPECT_FALSE(calla.errores.isEmpty());
+}
+
+TEST(Cli, TheProgramNeedsNoDisplay)
+{
+    QProcess programa;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    programa.setProcessEnvironment(env);
+    programa.start(QUILLANE_PROGRAM_DIR "/quillane-cli", {"--version"});
+    ASSERT_TRUE(programa.waitForFinished(30000));
+    EXPECT_EQ(programa.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(programa.readAllStandardOutput()), "Versión 2.0.0.6 (compilación 29)\n");
+
+    programa.start(QUILLANE_PROGRAM_DIR "/quillane-cli", {"--nada"});
+    ASSERT_TRUE(programa.waitForFinished(30000));
+    EXPECT_EQ(programa.exitCode(), 2);
+}

@@ -1,0 +1,73 @@
+#include "single_instance.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kChildVariable = "QUILLANE_PRUEBA_BLOQUEO";
+
+QString uniqueName()
+{
+    return QStringLiteral("QuillanePrueba-%1-%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::global()->generate());
+}
+
+}  // namespace
+
+// Not a test: the body another process runs to hold a lock, started by the
+// test below. It holds the lock until it is killed.
+TEST(SingleInstanceChild, DISABLED_HoldLock)
+{
+    const QString name = qEnvironmentVariable(kChildVariable);
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_FALSE(SingleInstance::heldElsewhere(name));
+    std::puts("bloqueado");
+    std::fflush(stdout);
+    QThread::sleep(60);
+}
+
+TEST(SingleInstance, FirstCallerTakesTheLockAndALaterOneSeesIt)
+{
+    const QString name = uniqueName();
+    EXPECT_FALSE(SingleInstance::heldElsewhere(name));
+    EXPECT_TRUE(QFileInfo::exists(SingleInstance::lockFilePath(name)));
+    EXPECT_TRUE(SingleInstance::heldElsewhere(name));
+}
+
+TEST(SingleInstance, LockOfALiveProcessBlocksAndTheLockOfAKilledOneDoesNot)
+{
+    const QString name = uniqueName();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildVariable, name);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=SingleInstanceChild.DISABLED_HoldLock"});
+    QByteArray output;
+    while (!output.contains("bloqueado") && child.waitForReadyRead(30000))
+        output += child.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("bloqueado")) << output.toStdString();
+
+    EXPECT_TRUE(SingleInstance::heldElsewhere(name));
+
+    child.kill();  // a crash: the lock file stays behind
+    child.waitForFinished();
+    ASSERT_TRUE(QFileInfo::exists(SingleInstance::lockFilePath(name)));
+    EXPECT_FALSE(SingleInstance::heldElsewhere(name));
+    EXPECT_TRUE(SingleInstance::heldElsewhere(name));  // now this process holds it
+}
+
+TEST(SingleInstance, LockFolderIsUsableAndNamesStayInsideIt)
+{
+    const QString folder = SingleInstance::lockFolder();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QFileInfo(SingleInstance::lockFilePath("../fuera")).absolutePath(), QFileInfo(folder).absoluteFilePath());
+}
