@@ -34,7 +34,7 @@ void TItemPuntoCompuesto::Insertar(qsizetype indice, const PItem& item)
 void TItemPuntoCompuesto::Incorporar(qsizetype indice, const PItem& item)
 {
     TBloqueCambios cambios(Sujeto());
-    if (item && !hijos_.contains(item)) {
+    if (item && !EsHijo(item)) {
         if (const PCompuesto anterior = item->Padre())
             anterior->Quitar(item);
         // The previous parent may have been this very composite, which can
@@ -46,6 +46,14 @@ void TItemPuntoCompuesto::Incorporar(qsizetype indice, const PItem& item)
         item->Sujeto().SetObservadores(Sujeto().Observadores());
     }
     cambios.Terminar();
+}
+
+bool TItemPuntoCompuesto::EsHijo(const PItem& item) const
+{
+    // A child's Padre is its composite, so only then is the list searched:
+    // filling a point of thousands of items stays linear. (An item placed with
+    // ReemplazarHijo has no Padre here and is not recognised.)
+    return item->Padre().get() == this && hijos_.contains(item);
 }
 
 void TItemPuntoCompuesto::Quitar(const PItem& item)

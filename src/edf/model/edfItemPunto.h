@@ -131,6 +131,7 @@ protected:
     void SoltarHijos() { hijos_.clear(); }
 
 private:
+    bool EsHijo(const PItem& item) const;
     void Incorporar(qsizetype indice, const PItem& item);
 
     QList<PItem> hijos_;
