@@ -36,19 +36,22 @@ std::optional<int> EnteroDecimal(QStringView texto)
 
 std::optional<QStringView> ValorCrudo(QStringView linea, QStringView nombre)
 {
-    // Blank, name, equals sign and double quote: "Titulo" never matches
-    // inside " TituloColumnas=".
-    QString clave;
-    clave.reserve(nombre.size() + 3);
-    clave.append(u' ').append(nombre).append(u"=\"");
-    const qsizetype posicion = linea.indexOf(clave);
-    if (posicion < 0)
-        return std::nullopt;
-    const qsizetype inicio = posicion + clave.size();
-    const qsizetype fin = linea.indexOf(u'"', inicio);
-    if (fin < 0)
-        return QStringView();
-    return linea.sliced(inicio, fin - inicio);
+    // The key is blank, name, equals sign and double quote: "Titulo" never
+    // matches inside " TituloColumnas=". Searched for in place, without
+    // building the key, since every attribute of every item line is looked up.
+    for (qsizetype posicion = linea.indexOf(nombre, 1); posicion > 0;
+         posicion = linea.indexOf(nombre, posicion + 1)) {
+        const qsizetype igual = posicion + nombre.size();
+        if (linea[posicion - 1] != u' ' || igual + 1 >= linea.size() || linea[igual] != u'='
+            || linea[igual + 1] != u'"')
+            continue;
+        const qsizetype inicio = igual + 2;
+        const qsizetype fin = linea.indexOf(u'"', inicio);
+        if (fin < 0)
+            return QStringView();
+        return linea.sliced(inicio, fin - inicio);
+    }
+    return std::nullopt;
 }
 
 QString DecodificarReferencias(QStringView valor)
