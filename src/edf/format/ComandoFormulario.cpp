@@ -150,21 +150,13 @@ void Reescribir(TArchivoEDF& documento, const QString& salida)
     documento.GuardarTodo();
 }
 
-}  // namespace
-
-int EjecutarComandoFormulario(const QStringList& argumentos, QTextStream& salida, QTextStream& error)
+int Verificar(const TArgumentos& argumentos, QTextStream& salida, QTextStream& error)
 {
-    const auto argumentosLeidos = LeerArgumentos(argumentos);
-    if (!argumentosLeidos) {
-        error << kUso << '\n';
-        return 2;
-    }
-
     // The engine tells the user through message boxes; here they are kept
     // and printed.
     ScopedScriptedInteraction mensajes;
     TArchivoEDF documento;
-    documento.SetArchivo(argumentosLeidos->archivo);
+    documento.SetArchivo(argumentos.archivo);
     try {
         documento.Cargar();
         documento.Analizar();
@@ -196,22 +188,36 @@ int EjecutarComandoFormulario(const QStringList& argumentos, QTextStream& salida
         }
     }
     if (conErrores) {
-        if (!argumentosLeidos->salida.isEmpty())
+        if (!argumentos.salida.isEmpty())
             error << "No se reescribe la definición: tiene ítems que no se pudieron leer.\n";
         return 1;
     }
 
-    if (!argumentosLeidos->salida.isEmpty()) {
+    if (!argumentos.salida.isEmpty()) {
         try {
-            Reescribir(documento, argumentosLeidos->salida);
+            Reescribir(documento, argumentos.salida);
         } catch (const ESilentAbort&) {
             error << "No se pudo reescribir la definición.\n";
             return 1;
-        } catch (const EError& falla) {
-            error << falla.mensaje() << '\n';
-            return 1;
         }
-        salida << "Definición reescrita en " << QFileInfo(argumentosLeidos->salida).fileName() << '\n';
+        salida << "Definición reescrita en " << QFileInfo(argumentos.salida).fileName() << '\n';
     }
     return 0;
+}
+
+}  // namespace
+
+int EjecutarComandoFormulario(const QStringList& argumentos, QTextStream& salida, QTextStream& error)
+{
+    const auto argumentosLeidos = LeerArgumentos(argumentos);
+    if (!argumentosLeidos) {
+        error << kUso << '\n';
+        return 2;
+    }
+    try {
+        return Verificar(*argumentosLeidos, salida, error);
+    } catch (const EError& falla) {
+        error << ParaConsola(falla.mensaje()) << '\n';
+        return 1;
+    }
 }
