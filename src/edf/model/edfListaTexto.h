@@ -6,13 +6,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <concepts>
 #include <functional>
 #include <initializer_list>
 
 class TListaTexto {
 public:
     TListaTexto() = default;
-    TListaTexto(std::initializer_list<QString> textos);
+    explicit TListaTexto(std::initializer_list<QString> textos);
     // A list belongs to one item: copying it would also copy its listener.
     TListaTexto(const TListaTexto&) = delete;
     TListaTexto& operator=(const TListaTexto&) = delete;
@@ -35,7 +36,13 @@ public:
     void Limpiar();
     // Replaces every entry with those given (one change).
     void Asignar(const QStringList& textos);
-    void Asignar(const TListaTexto& otra) { Asignar(otra.Textos()); }
+    // From another list (a template so that Asignar({"a", "b"}) stays plain).
+    template <class L>
+        requires std::same_as<L, TListaTexto>
+    void Asignar(const L& otra)
+    {
+        Asignar(otra.Textos());
+    }
 
     // The routine called after every change; an empty function stops reporting.
     void SetAlCambiar(std::function<void()> alCambiar) { alCambiar_ = std::move(alCambiar); }
