@@ -1,0 +1,169 @@
+#include "AtributosEDF.h"
+
+#include "Windows1252.h"
+
+namespace AtributosEDF {
+namespace {
+
+const QString kSaltoLinea = QStringLiteral("\r\n");
+
+// A decimal integer with an optional sign that fits an int, or nothing.
+std::optional<int> EnteroDecimal(QStringView texto)
+{
+    qsizetype i = 0;
+    bool negativo = false;
+    if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+'))
+        negativo = texto[i++] == u'-';
+    if (i == texto.size())
+        return std::nullopt;
+    qint64 valor = 0;
+    for (; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        valor = valor * 10 + (c - u'0');
+        if (valor > qint64(INT_MAX) + 1)
+            return std::nullopt;
+    }
+    if (negativo)
+        valor = -valor;
+    if (valor > INT_MAX || valor < INT_MIN)
+        return std::nullopt;
+    return static_cast<int>(valor);
+}
+
+}  // namespace
+
+std::optional<QStringView> ValorCrudo(QStringView linea, QStringView nombre)
+{
+    // The key is blank, name, equals sign and double quote: "Titulo" never
+    // matches inside " TituloColumnas=". Searched for in place, without
+    // building the key, since every attribute of every item line is looked up.
+    for (qsizetype posicion = linea.indexOf(nombre, 1); posicion > 0;
+         posicion = linea.indexOf(nombre, posicion + 1)) {
+        const qsizetype igual = posicion + nombre.size();
+        if (linea[posicion - 1] != u' ' || igual + 1 >= linea.size() || linea[igual] != u'='
+            || linea[igual + 1] != u'"')
+            continue;
+        const qsizetype inicio = igual + 2;
+        const qsizetype fin = linea.indexOf(u'"', inicio);
+        if (fin < 0)
+            return QStringView();
+        return linea.sliced(inicio, fin - inicio);
+    }
+    return std::nullopt;
+}
+
+QString DecodificarReferencias(QStringView valor)
+{
+    if (!valor.contains(u"&#"))
+        return valor.toString();
+    QString resultado;
+    resultado.reserve(valor.size());
+    qsizetype i = 0;
+    while (i < valor.size()) {
+        if (valor[i] == u'&' && i + 1 < valor.size() && valor[i + 1] == u'#') {
+            qsizetype j = i + 2;
+            unsigned byteBajo = 0;
+            while (j < valor.size() && valor[j] >= u'0' && valor[j] <= u'9') {
+                byteBajo = (byteBajo * 10 + (valor[j].unicode() - u'0')) & 0xFF;
+                ++j;
+            }
+            if (j > i + 2 && j < valor.size() && valor[j] == u';') {
+                // The code is a byte of the file's code page.
+                resultado.append(Windows1252::Caracter(static_cast<uchar>(byteBajo)));
+                i = j + 1;
+                continue;
+            }
+        }
+        resultado.append(valor[i++]);
+    }
+    return resultado;
+}
+
+QString CodificarReferencias(QStringView valor)
+{
+    QString resultado;
+    resultado.reserve(valor.size());
+    for (QChar c : valor) {
+        switch (c.unicode()) {
+        case 13: resultado.append(u"&#13;"); break;
+        case 10: resultado.append(u"&#10;"); break;
+        case 34: resultado.append(u"&#34;"); break;
+        case 60: resultado.append(u"&#60;"); break;
+        case 62: resultado.append(u"&#62;"); break;
+        default: resultado.append(c);
+        }
+    }
+    return resultado;
+}
+
+QString LeerTexto(QStringView linea, QStringView nombre)
+{
+    const auto crudo = ValorCrudo(linea, nombre);
+    return crudo ? DecodificarReferencias(*crudo) : QString();
+}
+
+int LeerEntero(QStringView linea, QStringView nombre)
+{
+    const auto crudo = ValorCrudo(linea, nombre);
+    if (!crudo || crudo->isEmpty())
+        return 0;
+    const auto valor = EnteroDecimal(DecodificarReferencias(*crudo));
+    if (!valor)
+        throw EValorInvalido("integer attribute is not a number");
+    return *valor;
+}
+
+quint8 LeerEnteroCorto(QStringView linea, QStringView nombre)
+{
+    return static_cast<quint8>(LeerEntero(linea, nombre) & 0xFF);
+}
+
+bool LeerBooleano(QStringView linea, QStringView nombre, bool siFalta)
+{
+    const auto crudo = ValorCrudo(linea, nombre);
+    if (!crudo)
+        return siFalta;
+    return DecodificarReferencias(*crudo) == u"1";
+}
+
+QStringList LeerLista(QStringView linea, QStringView nombre)
+{
+    // Decoded twice: a reference written inside an entry comes back as the
+    // character it stood for.
+    const QString valor = DecodificarReferencias(LeerTexto(linea, nombre));
+    if (valor.isEmpty())
+        return {};
+    return valor.split(kSaltoLinea);
+}
+
+TEscritorAtributos& TEscritorAtributos::Texto(QStringView nombre, QStringView valor)
+{
+    Agregar(nombre, CodificarReferencias(valor));
+    return *this;
+}
+
+TEscritorAtributos& TEscritorAtributos::Entero(QStringView nombre, int valor)
+{
+    Agregar(nombre, QString::number(valor));
+    return *this;
+}
+
+TEscritorAtributos& TEscritorAtributos::Booleano(QStringView nombre, bool valor)
+{
+    Agregar(nombre, valor ? u"1" : u"0");
+    return *this;
+}
+
+TEscritorAtributos& TEscritorAtributos::Lista(QStringView nombre, const QStringList& valores)
+{
+    return Texto(nombre, valores.join(kSaltoLinea));
+}
+
+void TEscritorAtributos::Agregar(QStringView nombre, QStringView valor)
+{
+    texto_.append(u' ').append(nombre).append(u"=\"").append(valor).append(u'"');
+}
+
+}  // namespace AtributosEDF

@@ -1,0 +1,59 @@
+#pragma once
+// Attributes of an EDF line: ` Nombre="valor"` pieces found by searching the
+// line for their key, and the encoding of their values. The file looks like
+// XML but is read line by line: no XML parser, no entities other than
+// numeric character references.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+#include <stdexcept>
+
+namespace AtributosEDF {
+
+// A value that cannot be read as its type (an integer that is not a number).
+// The item reader turns it into the user's message with the line number.
+class EValorInvalido : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The undecoded text between the double quotes after the key
+// (blank + nombre + `="`), first occurrence, case-sensitive; empty when the
+// closing quote is missing; nothing when the key does not occur.
+std::optional<QStringView> ValorCrudo(QStringView linea, QStringView nombre);
+
+// "&#" + decimal digits + ";" becomes the character of the number's low
+// byte; everything else, named entities included, stays as it is.
+QString DecodificarReferencias(QStringView valor);
+
+// CR, LF, double quote, "<" and ">" become "&#13;", "&#10;", "&#34;",
+// "&#60;" and "&#62;". The ampersand is written as itself.
+QString CodificarReferencias(QStringView valor);
+
+// Readers by value type. Absent text reads as empty, absent or empty
+// integers as 0; an absent Boolean reads as its attribute's own default.
+QString LeerTexto(QStringView linea, QStringView nombre);
+int LeerEntero(QStringView linea, QStringView nombre);       // throws EValorInvalido
+quint8 LeerEnteroCorto(QStringView linea, QStringView nombre);  // modulo 256; throws EValorInvalido
+bool LeerBooleano(QStringView linea, QStringView nombre, bool siFalta);
+QStringList LeerLista(QStringView linea, QStringView nombre);
+
+// Builds the attribute part of a line in the order the calls are made.
+// Every attribute is written, default or not.
+class TEscritorAtributos {
+public:
+    TEscritorAtributos& Texto(QStringView nombre, QStringView valor);
+    TEscritorAtributos& Entero(QStringView nombre, int valor);
+    TEscritorAtributos& Booleano(QStringView nombre, bool valor);
+    TEscritorAtributos& Lista(QStringView nombre, const QStringList& valores);
+
+    const QString& Resultado() const { return texto_; }
+
+private:
+    void Agregar(QStringView nombre, QStringView valor);
+    QString texto_;
+};
+
+}  // namespace AtributosEDF

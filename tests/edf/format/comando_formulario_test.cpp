@@ -1,0 +1,145 @@
+// The formulario command: the report of a definition and its rewrite in the
+// writer's form.
+#include "ComandoFormulario.h"
+
+#include "test_support.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kFixture = QStringLiteral(QUILLANE_SOURCE_DIR "/tests/edf/format/datos/todos_los_tipos.edf");
+
+struct Resultado {
+    int codigo;
+    QString salida;
+    QString error;
+};
+
+Resultado Ejecutar(const QStringList& argumentos)
+{
+    QString salida;
+    QString error;
+    QTextStream flujoSalida(&salida);
+    QTextStream flujoError(&error);
+    const int codigo = EjecutarComandoFormulario(argumentos, flujoSalida, flujoError);
+    flujoSalida.flush();
+    flujoError.flush();
+    return {codigo, salida, error};
+}
+
+QString Lineas(const QStringList& lineas)
+{
+    return lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+TEST(ComandoFormulario, EveryItemTypeWithNonDefaultValuesSurvivesARewriteByteForByte)
+{
+    QTemporaryDir carpeta;
+    const QString salida = carpeta.filePath(QStringLiteral("Salida.edf"));
+    const Resultado r = Ejecutar({kFixture, QStringLiteral("--reescribir"), salida});
+    EXPECT_EQ(r.codigo, 0) << r.error.toStdString();
+    EXPECT_EQ(readFile(salida), readFile(kFixture));
+}
+
+TEST(ComandoFormulario, ReportsTheFichaAndEveryPointWithItsLinesAndItems)
+{
+    const Resultado r = Ejecutar({kFixture});
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.salida.toStdString(),
+              "Ficha | Nombre: Ficha docente | Resumen: Ficha del año | Título: FD | Detalle: Con <todo>\n"
+              "Punto 1 | Nombre: 1 | Título: Datos personales | línea 3, 34 líneas | 10 ítems\n"
+              "  Subpunto 1.1 | Nombre: 1.1 | Título: Cargos | línea 24, 8 líneas | 3 ítems\n"
+              "  Subpunto 1.2 | Nombre: 1.2 | Título: Oculto | línea 32, 4 líneas | 1 ítems\n"
+              "Punto 2 | Nombre: 2 | Título: Otros | línea 37, 10 líneas | 4 ítems\n"
+              "Punto 3 | Nombre: 3 | Título: Vacío | línea 47, 2 líneas | 0 ítems\n");
+}
+
+TEST(ComandoFormulario, HandWrittenLinesComeOutInTheWritersOrder)
+{
+    QTemporaryDir carpeta;
+    const QString entrada = carpeta.filePath(QStringLiteral("Entrada.edf"));
+    const QString salida = carpeta.filePath(QStringLiteral("Salida.edf"));
+    writeFile(entrada, Lineas({
+                           R"(<?xml version="1.0" encoding="utf-8"?>)",
+                           R"(<Ficha Titulo="T">)",
+                           R"(<Punto Visible="1" Nombre="1" Modulos="m">)",
+                           R"(<Item Tipo="11">)",
+                           R"(<Item Alto="5" Tipo="14" Nombre="s">)",
+                           "</Item>",
+                           "</Item>",
+                           "",
+                           "</Punto>",
+                           "</Ficha>",
+                       })
+                           .toLatin1());
+    const Resultado r = Ejecutar({entrada, QStringLiteral("--reescribir"), salida});
+    ASSERT_EQ(r.codigo, 0) << r.error.toStdString();
+    EXPECT_EQ(QString::fromLatin1(readFile(salida)),
+              Lineas({
+                  R"(<?xml version="1.0" encoding="utf-8"?>)",
+                  R"(<Ficha Nombre="" Resumen="" Titulo="T" Detalle="">)",
+                  R"(<Punto Nombre="1" Resumen="" Titulo="" Detalle="" FondoEstatico="0" Visible="1" SiempreActivado="0">)",
+                  R"(<Item Nombre="s" Tipo="14" Ancho="0" Alto="5" Margen="0" AnclaDerecha="0" Alineacion="0" )"
+                  R"(Fuente="" FuenteSize="0" Negrita="0" Italica="0" Subrayado="0" BordePlano="0" Tabla="" Campo="" )"
+                  R"(Longitud="0" EventoID="0" SoloLectura="0" Requerido="0" Referencia="0" Descripcion="" )"
+                  R"(Articulo="0" Plural="0" Acciones="" IgnorarPlantilla="0">)",
+                  "</Item>",
+                  "</Punto>",
+                  "</Ficha>",
+              }));
+}
+
+TEST(ComandoFormulario, ItemErrorsAreListedWithTheirLinesAndNothingIsRewritten)
+{
+    QTemporaryDir carpeta;
+    const QString entrada = carpeta.filePath(QStringLiteral("Errores.edf"));
+    const QString salida = carpeta.filePath(QStringLiteral("Salida.edf"));
+    writeFile(entrada, Lineas({
+                           R"(<?xml version="1.0" encoding="utf-8"?>)",
+                           R"(<Ficha Nombre="F">)",
+                           R"(<Punto Nombre="1" Titulo="Uno">)",
+                           R"(<Item Tipo="1" Ancho="12a">)",
+                           "</Item>",
+                           R"(<Punto Nombre="1.1">)",
+                           R"(<Item Tipo="11">)",
+                           "</Item>",
+                           "</Punto>",
+                           "</Punto>",
+                           "</Ficha>",
+                       })
+                           .toLatin1());
+    const Resultado r = Ejecutar({entrada, QStringLiteral("--reescribir"), salida});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.salida.endsWith(
+        "Punto 1 | Nombre: 1 | Título: Uno | línea 3, 8 líneas | ítems no leídos\n"
+        "  Subpunto 1.1 | Nombre: 1.1 | Título:  | línea 6, 4 líneas | ítems no leídos\n"
+        "Punto 1: Error de formato EDF. No se pudo leer una propiedad general del componente.\n\nEn línea: 4\n"
+        "Subpunto 1.1: Error de formato EDF. No existe el tipo de componente especificado.\n\nEn línea: 7\n"))
+        << r.salida.toStdString();
+    EXPECT_FALSE(QFile::exists(salida));
+}
+
+TEST(ComandoFormulario, RefusedFilesAndWrongArguments)
+{
+    QTemporaryDir carpeta;
+    const QString sinDeclaracion = carpeta.filePath(QStringLiteral("Mal.edf"));
+    writeFile(sinDeclaracion, "<Ficha>\r\n</Ficha>\r\n");
+    Resultado r = Ejecutar({sinDeclaracion});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.error, "Error de formato EDF. El archivo no es válido o está corrupto.\n");
+
+    r = Ejecutar({carpeta.filePath(QStringLiteral("Falta.edf"))});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.error, "El archivo \"Falta.edf\" no existe.\n");
+
+    for (const QStringList& malos : {QStringList{}, QStringList{"a.edf", "b.edf"}, QStringList{"a.edf", "--reescribir"},
+                                     QStringList{"--otra", "a.edf"}}) {
+        r = Ejecutar(malos);
+        EXPECT_EQ(r.codigo, 2);
+        EXPECT_TRUE(r.error.startsWith("Uso: quillane-cli formulario")) << r.error.toStdString();
+    }
+}
+
+}  // namespace
