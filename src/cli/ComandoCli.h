@@ -52,3 +52,4 @@ int EjecutarCli(const QStringList& argumentos, TConsolaCli& consola,
 // The commands; one file each.
 TComandoCli ComandoVersion();
 TComandoCli ComandoAyuda();
+TComandoCli ComandoFormulario();

@@ -1,10 +1,14 @@
-#include "comando_formulario.h"
+#include "ComandoCli.h"
 
 #include "ComandoFormulario.h"
 
-// The work is done by the form-definition library, where it is tested; this
-// is the entry the command table calls. Needs quillane_edf_format.
-int comandoFormulario(const QStringList& argumentos, QTextStream& salida, QTextStream& error)
+// The work is done by the form-definition library, where it is tested.
+TComandoCli ComandoFormulario()
 {
-    return EjecutarComandoFormulario(argumentos, salida, error);
+    return {QStringLiteral("formulario"), QStringLiteral("<archivo.edf> [--reescribir <salida.edf>]"),
+            QStringLiteral("Lee un formulario dinámico y muestra sus puntos, ítems y errores."),
+            [](const QStringList& argumentos, TConsolaCli& consola) {
+                return static_cast<TSalidaCli>(
+                    EjecutarComandoFormulario(argumentos, consola.salida, consola.errores));
+            }};
 }

@@ -9,19 +9,19 @@ const std::vector<TComandoCli>& ComandosCli()
     static const std::vector<TComandoCli> comandos = {
         ComandoVersion(),
         ComandoAyuda(),
+        ComandoFormulario(),
     };
     return comandos;
 }
 
 QString UsoCli(const std::vector<TComandoCli>& comandos)
 {
+    // Synopsis on its own line, description indented below: long synopses
+    // stay readable in a narrow terminal.
     QString uso = QStringLiteral("Uso: quillane-cli <orden> [argumentos]\n\nÓrdenes:\n");
-    int ancho = 0;
-    for (const TComandoCli& c : comandos)
-        ancho = std::max(ancho, int((c.Nombre + QLatin1Char(' ') + c.Argumentos).trimmed().size()));
     for (const TComandoCli& c : comandos) {
         const QString sinopsis = (c.Nombre + QLatin1Char(' ') + c.Argumentos).trimmed();
-        uso += QStringLiteral("  %1  %2\n").arg(sinopsis, -ancho).arg(c.Descripcion);
+        uso += QStringLiteral("  %1\n      %2\n").arg(sinopsis, c.Descripcion);
     }
     uso += QStringLiteral("\nEstado de salida: 0 terminado, 1 la operación falló, 2 uso incorrecto.\n");
     return uso;

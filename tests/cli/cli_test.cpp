@@ -35,8 +35,9 @@ TEST(Cli, VersionAndUsage)
         const Resultado ayuda = ejecutar(argumentos);
         EXPECT_EQ(ayuda.estado, 0);
         EXPECT_TRUE(ayuda.salida.startsWith("Uso: quillane-cli <orden> [argumentos]\n"));
-        EXPECT_TRUE(ayuda.salida.contains("  --version  Muestra la versión del sistema.\n"));
-        EXPECT_TRUE(ayuda.salida.contains("  --ayuda    Muestra esta ayuda.\n"));
+        EXPECT_TRUE(ayuda.salida.contains("  --version\n      Muestra la versión del sistema.\n"));
+        EXPECT_TRUE(ayuda.salida.contains("  --ayuda\n      Muestra esta ayuda.\n"));
+        EXPECT_TRUE(ayuda.salida.contains("  formulario <archivo.edf> [--reescribir <salida.edf>]\n"));
     }
 }
 
