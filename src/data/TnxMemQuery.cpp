@@ -200,6 +200,7 @@ void TnxMemQuery::definirCamposDesde(const NxResult& resultado)
 void TnxMemQuery::construirMapaColumnas(const NxResult& resultado)
 {
     mapaColumnas_.assign(static_cast<std::size_t>(fieldCount()), -1);
+    columnasDelMapa_ = resultado.columns;
     for (int i = 0; i < fieldCount(); ++i) {
         const Field& campo = field(i);
         if (campo.kind() == FieldKind::Lookup)
@@ -244,7 +245,10 @@ void TnxMemQuery::cargar()
         emptyTable();
         abrirLectura();
         const NxResult& resultado = *lectura_.resultado;
-        if (primeraActivacion_ || mapaColumnas_.size() != static_cast<std::size_t>(fieldCount()))
+        // Built on the first activation; built again if the fields or the
+        // columns changed since, so that no value lands in another field.
+        if (primeraActivacion_ || mapaColumnas_.size() != static_cast<std::size_t>(fieldCount()) ||
+            columnasDelMapa_ != resultado.columns)
             construirMapaColumnas(resultado);
         for (const QVariantList& fila : resultado.rows) {
             append();

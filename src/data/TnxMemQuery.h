@@ -117,4 +117,5 @@ private:
     bool primeraActivacion_ = true;
     bool controlesDeshabilitadosAlCerrar_ = false;
     std::vector<int> mapaColumnas_;  // per field: result column, -1 not filled, -2 lookup
+    QStringList columnasDelMapa_;
 };

@@ -255,6 +255,14 @@ void MemDataset::moveTo(int index)
     scrolled();
 }
 
+QVariant MemDataset::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= recordCount() || field(fieldIndex).isComputed())
+        return {};
+    const int stored = filtered_ ? view_[static_cast<std::size_t>(row)] : row;
+    return rows_[static_cast<std::size_t>(stored)]->values[fieldIndex];
+}
+
 MemDataset::Bookmark MemDataset::bookmark() const
 {
     if (state_ == State::Insert || cursor_ < 0)

@@ -121,6 +121,9 @@ public:
     void next();
     void prior();
     void moveTo(int index);
+    // The posted value of a stored field in any visible row, without moving
+    // the cursor (for grids and checks). NULL for computed fields.
+    QVariant valueAt(int row, int fieldIndex) const;
     Bookmark bookmark() const;
     bool gotoBookmark(Bookmark bookmark);
     // Moves to the first visible row whose field equals value; false if none.
