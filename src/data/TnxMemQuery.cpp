@@ -210,15 +210,21 @@ void TnxMemQuery::construirMapaColumnas(const NxResult& resultado)
     }
 }
 
+// The value of a result column as the field keeps it: converted as it is, or
+// else through its text.
+QVariant TnxMemQuery::valorCargado(const Field& campo, const QVariant& valor)
+{
+    if (const auto directo = Field::convert(campo.type(), valor); directo && directo->isNull() == valor.isNull())
+        return *directo;
+    if (const auto comoTexto = Field::convert(campo.type(), Field::toText(valor)))
+        return *comoTexto;
+    throw EDatabaseError(QStringLiteral("\"%1\" no es un valor válido para el campo \"%2\".")
+                             .arg(Field::toText(valor), campo.name()));
+}
+
 void TnxMemQuery::asignarCargado(Field& campo, const QVariant& valor)
 {
-    if (valor.isNull()) {
-        campo.clear();
-        return;
-    }
-    campo.setValue(valor);
-    if (campo.isNull())
-        campo.setValue(Field::toText(valor));
+    campo.setValue(valorCargado(campo, valor));
 }
 
 void TnxMemQuery::cargar()
@@ -251,13 +257,13 @@ void TnxMemQuery::cargar()
             columnasDelMapa_ != resultado.columns)
             construirMapaColumnas(resultado);
         for (const QVariantList& fila : resultado.rows) {
-            append();
+            QVector<QVariant> valores(fieldCount());
             for (int i = 0; i < fieldCount(); ++i) {
                 const int columna = mapaColumnas_[static_cast<std::size_t>(i)];
                 if (columna >= 0)
-                    asignarCargado(field(i), fila[columna]);
+                    valores[i] = valorCargado(field(i), fila[columna]);
             }
-            post();
+            appendRow(std::move(valores));
         }
     } catch (...) {
         try {

@@ -100,6 +100,7 @@ private:
     void copiarClaveMaestra();                // H
 
     QVariantMap parametrosDeFila(const QString& texto, bool identidadEnNulos);
+    static QVariant valorCargado(const Field& campo, const QVariant& valor);
     static void asignarCargado(Field& campo, const QVariant& valor);
     qint64 claveMaestra(MemDataset& maestro) const;
 

@@ -135,10 +135,33 @@ QString Field::toText(const QVariant& value)
     }
 }
 
+namespace {
+
+int storedTypeId(FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer:
+        return QMetaType::LongLong;
+    case FieldType::Float:
+        return QMetaType::Double;
+    case FieldType::Text:
+        return QMetaType::QString;
+    case FieldType::Boolean:
+        return QMetaType::Bool;
+    case FieldType::Date:
+        return QMetaType::QDate;
+    }
+    return QMetaType::UnknownType;
+}
+
+}  // namespace
+
 std::optional<QVariant> Field::convert(FieldType type, const QVariant& value)
 {
     if (value.isNull())
         return QVariant();
+    if (value.typeId() == storedTypeId(type) && (type != FieldType::Date || value.toDate().isValid()))
+        return value;  // already stored as the field keeps it
     if (type == FieldType::Text)
         return QVariant(toText(value));
     if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())

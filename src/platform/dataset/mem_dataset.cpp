@@ -503,6 +503,34 @@ void MemDataset::emptyTable()
     notify(DataNotification::DatasetChanged);
 }
 
+void MemDataset::appendRow(QVector<QVariant> values)
+{
+    checkBrowseMode();
+    values.resize(fieldCount());
+    for (int i = 0; i < fieldCount(); ++i) {
+        const Field& f = field(i);
+        if (f.isComputed()) {
+            values[i] = QVariant();
+            continue;
+        }
+        const auto converted = Field::convert(f.type(), values[i]);
+        if (!converted)
+            throw EDatabaseError(QStringLiteral("\"%1\" no es un valor válido para el campo \"%2\".")
+                                     .arg(Field::toText(values[i]), f.name()));
+        values[i] = *converted;
+    }
+    const int index = static_cast<int>(rows_.size());
+    rows_.push_back(std::make_shared<const Row>(Row{nextBookmark_++, std::move(values)}));
+    if (!filtered_) {
+        cursor_ = index;
+    } else if (rowVisible(*rows_.back())) {
+        view_.push_back(index);
+        cursor_ = static_cast<int>(view_.size()) - 1;
+    }
+    bof_ = eof_ = false;
+    notify(DataNotification::DatasetChanged);
+}
+
 // ---------------------------------------------------------------- filter
 
 void MemDataset::setFilter(const QString& text)

@@ -140,6 +140,10 @@ public:
     void checkBrowseMode();
     // Removes every row at once, without events.
     void emptyTable();
+    // Adds a posted row at the end, one value per field (computed ones are
+    // ignored), without edit state or events: for filling the table from a
+    // store. Values are converted as Field::setValue does (EDatabaseError).
+    void appendRow(QVector<QVariant> values);
     bool isModified() const { return modified_; }
 
     // --- Filtering ---
