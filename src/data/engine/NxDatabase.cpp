@@ -62,6 +62,7 @@ struct NxDatabase::Impl {
     NxStatementCache statements;
     int depth = 0;
     std::function<void()> activity;
+    bool notifying = false;
     int timeoutMs = NxDatabase::kStatementTimeoutMs;
     bool timing = false;
     std::chrono::steady_clock::time_point statementStart;
@@ -70,10 +71,17 @@ struct NxDatabase::Impl {
 
     ~Impl() { close(); }
 
-    void notify() const
+    // Engine calls made by the callback itself do not notify again.
+    void notify()
     {
-        if (activity)
-            activity();
+        if (!activity || notifying)
+            return;
+        notifying = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{notifying};
+        activity();
     }
 
     void requireConnected() const
