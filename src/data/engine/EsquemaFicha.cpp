@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr TipoColumna E = TipoColumna::Entero;
@@ -160,12 +162,20 @@ bool crearArchivoDeTabla(const QString& ruta, const DefinicionTabla& tabla, QStr
         error = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         return false;
     }
-    QString sql = QStringLiteral("PRAGMA journal_mode=DELETE; BEGIN;");
+    // A file that fails half made is removed, so it needs no journal while
+    // it is written; it is flushed to disk once, complete, at the end.
+    QString sql = QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
     for (const QString& sentencia : sentenciasCrearTabla(tabla))
         sql += sentencia + QLatin1Char(';');
-    sql += QStringLiteral("COMMIT;");
+    sql += QStringLiteral("COMMIT; PRAGMA journal_mode=DELETE;");
     if (sqlite3_exec(db.get(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = QString::fromUtf8(sqlite3_errmsg(db.get()));
+        return false;
+    }
+    db.reset();
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadWrite) || ::fsync(archivo.handle()) != 0) {
+        error = archivo.errorString();
         return false;
     }
     return true;

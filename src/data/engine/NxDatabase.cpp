@@ -320,12 +320,20 @@ QStringList NxDatabase::tableNamesOf(const QString& folder)
 
 QStringList NxDatabase::tableNames() const
 {
-    return tableNamesOf(d->folder);
+    if (!d->main)
+        return tableNamesOf(d->folder);
+    // Connected: the tables bound at connection, without reading the folder.
+    QStringList names;
+    for (const auto& table : d->tables)
+        names << table->name();
+    return names;
 }
 
 bool NxDatabase::tableExists(const QString& name) const
 {
-    return tableNames().contains(name, Qt::CaseInsensitive);
+    if (d->main)
+        return d->catalog.find(name) != nullptr;
+    return tableNamesOf(d->folder).contains(name, Qt::CaseInsensitive);
 }
 
 NxResult NxDatabase::execute(const QString& sql, const QVariantMap& params)

@@ -63,8 +63,10 @@ public:
     void disconnect();
     bool isConnected() const;
 
-    // Table names of the folder (file names without ".nx1"), sorted; works
-    // connected or not. tableExists ignores letter case.
+    // Table names of the folder (file names without ".nx1", the integrity
+    // file "CheckSum.nx1" left out), sorted; works connected or not (while
+    // connected, the tables bound by connect()). tableExists ignores letter
+    // case.
     QStringList tableNames() const;
     // The same list for any folder, without a database.
     static QStringList tableNamesOf(const QString& folder);

@@ -4,7 +4,15 @@
 #include "NxSqlite.h"
 #include "errors.h"
 
+#include <QDir>
 #include <stdexcept>
+
+QString RecordFolderTest::temporaryTemplate()
+{
+    // Memory-backed when the system has it: every commit syncs its files.
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    return base + QStringLiteral("/quillane-engine-XXXXXX");
+}
 
 void RecordFolderTest::SetUp()
 {

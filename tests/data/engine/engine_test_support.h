@@ -19,7 +19,10 @@ protected:
     // A database connected to folder().
     void connect(NxDatabase& db) const;
 
-    QTemporaryDir dir_;
+    QTemporaryDir dir_{temporaryTemplate()};
+
+private:
+    static QString temporaryTemplate();
 };
 
 // First column of the first row of sql run on a fresh connection to file.
