@@ -104,11 +104,6 @@ void NxTableFile::describe()
     readColumns(table);
     readIndexes(table);
 
-    selectPrefix_ = "SELECT rowid";
-    for (const NxColumnInfo& column : columns_)
-        selectPrefix_ += ", " + nxQuoteIdentifier(column.name);
-    selectPrefix_ += " FROM " + quotedTable_;
-
     const std::string count = "SELECT count(*) FROM " + quotedTable_;
     rc = sqlite3_prepare_v2(db(), count.c_str(), -1, &raw, nullptr);
     NxStatementPtr counter(raw);
@@ -163,6 +158,17 @@ void NxTableFile::readIndexes(const std::string& table)
         if (column >= 0 && column < static_cast<int>(columns_.size()))
             columns_[column].indexed = true;
     }
+}
+
+std::string NxTableFile::selectPrefix(std::uint64_t used) const
+{
+    std::string sql = "SELECT rowid";
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << std::min<std::size_t>(i, 63);
+        sql += ", ";
+        sql += (used & bit) ? nxQuoteIdentifier(columns_[i].name) : std::string("NULL");
+    }
+    return sql + " FROM " + quotedTable_;
 }
 
 std::string NxTableFile::virtualTableDeclaration() const
