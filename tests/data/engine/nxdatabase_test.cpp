@@ -442,6 +442,28 @@ TEST_F(EngineTest, ActivityCallbackSeesOpenCursorsAndMayWriteMeanwhile)
     EXPECT_EQ(fileRows("Productos"), 1);
 }
 
+TEST_F(EngineTest, FailedWriteDuringALongReadLeavesTheReadIntact)
+{
+    NxDatabase db;
+    connect(db);
+    db.startTransaction();
+    for (int i = 0; i < 2500; ++i)
+        insertTitulo(db, QString::number(i));
+    db.commit();
+    int failures = 0;
+    db.setActivityCallback([&] {
+        // A duplicate key on the table being read, in autocommit mode.
+        failures += engineErrorCode([&] { db.execute(QStringLiteral("INSERT INTO Titulos (idTitulos) VALUES (1)")); })
+            == EnxDatabaseError::ClaveDuplicada;
+    });
+    const NxResult all = db.execute(QStringLiteral("SELECT idTitulos, Titulo FROM Titulos"));
+    db.setActivityCallback({});
+    EXPECT_EQ(all.rows.size(), 2500u);
+    EXPECT_EQ(failures, 3);  // at the call, then after rows 1000 and 2000
+    insertTitulo(db, "después");
+    EXPECT_EQ(fileRows("Titulos"), 2501);
+}
+
 TEST_F(EngineTest, CompactionShrinksATableAndIsRefusedWhileInUse)
 {
     NxDatabase db;
