@@ -94,10 +94,16 @@ struct NxDatabase::Impl {
     void open();
     void bindTables(const QStringList& names);
     void close();
+    // The depth follows what the connection says: a failed COMMIT may have
+    // rolled everything back, and a BEGIN run as a statement opens a level.
     void syncDepth()
     {
-        if (main && sqlite3_get_autocommit(main))
+        if (!main)
             depth = 0;
+        else if (sqlite3_get_autocommit(main))
+            depth = 0;
+        else if (depth == 0)
+            depth = 1;
     }
     void run(const char* sql);
     void runStatement(sqlite3_stmt* stmt, NxResult& result, bool keepRows);
@@ -228,18 +234,22 @@ void NxDatabase::Impl::runStatement(sqlite3_stmt* stmt, NxResult& result, bool k
         }
     }
     // Reset whatever happens: a statement left half stepped keeps its
-    // table files locked and their compaction refused.
+    // table files locked and their compaction refused. A statement run by
+    // the activity callback meanwhile leaves the outer one's clock as it was.
     struct Reset {
         Impl& impl;
         sqlite3_stmt* stmt;
+        bool timing;
+        std::chrono::steady_clock::time_point start;
         ~Reset()
         {
             sqlite3_reset(stmt);
             sqlite3_clear_bindings(stmt);
-            impl.timing = false;
+            impl.timing = timing;
+            impl.statementStart = start;
             --impl.runningStatements;
         }
-    } reset{*this, stmt};
+    } reset{*this, stmt, timing, statementStart};
     ++runningStatements;
     statementStart = std::chrono::steady_clock::now();
     timing = true;

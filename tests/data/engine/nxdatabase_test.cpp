@@ -169,6 +169,16 @@ TEST_F(EngineTest, InnerRollbackUndoesOnlyItsLevelAlsoForTablesThatJoinedLate)
     EXPECT_EQ(fileRows("Titulos"), 2);
     EXPECT_EQ(fileRows("Productos"), 0);
     EXPECT_EQ(engineErrorCode([&] { db.commit(); }), NxDatabase::kCodigoSinTransaccion);
+
+    // A transaction begun as a statement is the outer level.
+    db.execute(QStringLiteral("BEGIN"));
+    EXPECT_EQ(db.transactionDepth(), 1);
+    db.startTransaction();
+    insertTitulo(db, "anidado");
+    db.commit();
+    db.rollback();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(fileRows("Titulos"), 2);
 }
 
 TEST_F(EngineTest, FailedStatementInsideTransactionLeavesNoPartialRows)
