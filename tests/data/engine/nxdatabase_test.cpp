@@ -267,6 +267,12 @@ TEST_F(EngineTest, ConnectRefusesMissingFolderAndBadTableFiles)
     EXPECT_FALSE(db.tableExists("CheckSum"));
     EXPECT_TRUE(db.tableExists("docentes"));
 
+    // The extension in capitals names a table all the same.
+    db.disconnect();
+    ASSERT_TRUE(QFile::rename(tableFile("Provincias"), folder() + QStringLiteral("/Provincias.NX1")));
+    db.connect();
+    EXPECT_EQ(countRows(db, "Provincias"), 0);
+
     // A table file removed while connected: statements on it are refused
     // once the folder is bound again.
     db.disconnect();
