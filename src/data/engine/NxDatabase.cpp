@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <algorithm>
 #include <chrono>
 #include <list>
 
@@ -43,6 +44,33 @@ constexpr const char* kIntegrityFileName = "CheckSum";
 constexpr int kRowsPerActivity = 1000;
 // Virtual-machine steps between two time-out checks.
 constexpr int kStepsPerTimeoutCheck = 1000;
+
+struct TableFileEntry {
+    QString name;      // the table name: the file name without its extension
+    QString fileName;  // as found in the folder (the extension in any case)
+};
+
+// The table files of a folder, sorted by table name.
+std::vector<TableFileEntry> tableFilesOf(const QString& folder)
+{
+    std::vector<TableFileEntry> entries;
+    if (folder.isEmpty())
+        return entries;
+    const QString suffix = QLatin1String(kTableSuffix);
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden)) {
+        if (!file.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        const QString name = file.left(file.size() - suffix.size());
+        if (name.isEmpty() || name.compare(QLatin1String(kIntegrityFileName), Qt::CaseInsensitive) == 0)
+            continue;
+        entries.push_back({name, file});
+    }
+    std::sort(entries.begin(), entries.end(), [](const TableFileEntry& a, const TableFileEntry& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    return entries;
+}
 
 QString lockPathFor(const QString& folder)
 {
@@ -94,10 +122,16 @@ struct NxDatabase::Impl {
     void open();
     void bindTables(const QStringList& names);
     void close();
+    // The depth follows what the connection says: a failed COMMIT may have
+    // rolled everything back, and a BEGIN run as a statement opens a level.
     void syncDepth()
     {
-        if (main && sqlite3_get_autocommit(main))
+        if (!main)
             depth = 0;
+        else if (sqlite3_get_autocommit(main))
+            depth = 0;
+        else if (depth == 0)
+            depth = 1;
     }
     void run(const char* sql);
     void runStatement(sqlite3_stmt* stmt, NxResult& result, bool keepRows);
@@ -148,11 +182,10 @@ void NxDatabase::Impl::open()
             nxRaise(main, sqlite3_errcode(main));
 
         QStringList names;
-        for (const QString& name : NxDatabase::tableNamesOf(folder)) {
-            const QString path = QDir(folder).filePath(name + QLatin1String(kTableSuffix));
-            tables.push_back(std::make_unique<NxTableFile>(path, name));
+        for (const TableFileEntry& entry : tableFilesOf(folder)) {
+            tables.push_back(std::make_unique<NxTableFile>(QDir(folder).filePath(entry.fileName), entry.name));
             catalog.add(tables.back().get());
-            names << name;
+            names << entry.name;
         }
         bindTables(names);
     } catch (...) {
@@ -228,18 +261,22 @@ void NxDatabase::Impl::runStatement(sqlite3_stmt* stmt, NxResult& result, bool k
         }
     }
     // Reset whatever happens: a statement left half stepped keeps its
-    // table files locked and their compaction refused.
+    // table files locked and their compaction refused. A statement run by
+    // the activity callback meanwhile leaves the outer one's clock as it was.
     struct Reset {
         Impl& impl;
         sqlite3_stmt* stmt;
+        bool timing;
+        std::chrono::steady_clock::time_point start;
         ~Reset()
         {
             sqlite3_reset(stmt);
             sqlite3_clear_bindings(stmt);
-            impl.timing = false;
+            impl.timing = timing;
+            impl.statementStart = start;
             --impl.runningStatements;
         }
-    } reset{*this, stmt};
+    } reset{*this, stmt, timing, statementStart};
     ++runningStatements;
     statementStart = std::chrono::steady_clock::now();
     timing = true;
@@ -301,20 +338,9 @@ bool NxDatabase::isConnected() const
 
 QStringList NxDatabase::tableNamesOf(const QString& folder)
 {
-    if (folder.isEmpty())
-        return {};
     QStringList names;
-    const QDir dir(folder);
-    const QString suffix = QLatin1String(kTableSuffix);
-    for (const QString& file : dir.entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden)) {
-        if (!file.endsWith(suffix, Qt::CaseInsensitive))
-            continue;
-        const QString name = file.left(file.size() - suffix.size());
-        if (name.isEmpty() || name.compare(QLatin1String(kIntegrityFileName), Qt::CaseInsensitive) == 0)
-            continue;
-        names << name;
-    }
-    names.sort(Qt::CaseInsensitive);
+    for (const TableFileEntry& entry : tableFilesOf(folder))
+        names << entry.name;
     return names;
 }
 

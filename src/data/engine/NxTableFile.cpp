@@ -13,16 +13,25 @@ constexpr int kBusyTimeoutMs = 5000;
 constexpr std::size_t kMaxCachedWrites = 64;
 constexpr const char* kAnchorSavepoint = "nx_ancla";
 
+[[noreturn]] void raiseInvalid(const QString& path, const QString& reason);
+
+// A file that is not a database (or a damaged one) is an invalid table; a
+// file that cannot be read right now (locked, unreadable) cannot be opened.
+[[noreturn]] void raiseOpenFailure(sqlite3* db, const QString& path)
+{
+    const int rc = sqlite3_errcode(db) & 0xff;
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(db));
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT)
+        raiseInvalid(path, reason);
+    throw EnxDatabaseError(QStringLiteral("No se puede abrir el archivo de la tabla \"%1\" (%2).").arg(path, reason),
+                           EnxDatabaseError::NoSePuedeAbrir);
+}
+
 [[noreturn]] void raiseInvalid(const QString& path, const QString& reason)
 {
     throw EnxDatabaseError(
         QStringLiteral("El archivo \"%1\" no contiene una tabla válida (%2).").arg(path, reason),
         EnxDatabaseError::TablaInvalida);
-}
-
-QString lastError(sqlite3* db)
-{
-    return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
 std::string text(sqlite3_stmt* stmt, int column)
@@ -59,7 +68,7 @@ NxTableFile::NxTableFile(const QString& path, const QString& name) : path_(path)
     // Rollback journal and full sync: after every commit the file is a
     // complete database that other code may read or compress.
     if (exec("PRAGMA journal_mode=DELETE") != SQLITE_OK || exec("PRAGMA synchronous=FULL") != SQLITE_OK)
-        raiseInvalid(path, lastError(db()));
+        raiseOpenFailure(db(), path);
 }
 
 NxTableFile::~NxTableFile()
@@ -79,12 +88,12 @@ void NxTableFile::describe()
         &raw, nullptr);
     NxStatementPtr tables(raw);
     if (rc != SQLITE_OK)
-        raiseInvalid(path_, lastError(db()));
+        raiseOpenFailure(db(), path_);
     std::vector<std::string> names;
     while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW)
         names.push_back(text(tables.get(), 0));
     if (rc != SQLITE_DONE)
-        raiseInvalid(path_, lastError(db()));
+        raiseOpenFailure(db(), path_);
 
     // A table file holds one table; should it hold more, the one named like
     // the file is the table.
@@ -104,16 +113,11 @@ void NxTableFile::describe()
     readColumns(table);
     readIndexes(table);
 
-    selectPrefix_ = "SELECT rowid";
-    for (const NxColumnInfo& column : columns_)
-        selectPrefix_ += ", " + nxQuoteIdentifier(column.name);
-    selectPrefix_ += " FROM " + quotedTable_;
-
     const std::string count = "SELECT count(*) FROM " + quotedTable_;
     rc = sqlite3_prepare_v2(db(), count.c_str(), -1, &raw, nullptr);
     NxStatementPtr counter(raw);
     if (rc != SQLITE_OK || sqlite3_step(counter.get()) != SQLITE_ROW)
-        raiseInvalid(path_, lastError(db()));
+        raiseOpenFailure(db(), path_);
     rowEstimate_ = sqlite3_column_int64(counter.get(), 0);
 }
 
@@ -122,7 +126,7 @@ void NxTableFile::readColumns(const std::string& table)
     const std::string pragma = "PRAGMA table_info(" + nxQuoteIdentifier(table) + ")";
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db(), pragma.c_str(), -1, &raw, nullptr) != SQLITE_OK)
-        raiseInvalid(path_, lastError(db()));
+        raiseOpenFailure(db(), path_);
     NxStatementPtr info(raw);
     int keyCandidates = 0;
     int keyCandidate = -1;
@@ -156,13 +160,24 @@ void NxTableFile::readIndexes(const std::string& table)
         + ") AS il, pragma_index_info(il.name) AS ii WHERE ii.seqno = 0";
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db(), list.c_str(), -1, &raw, nullptr) != SQLITE_OK)
-        raiseInvalid(path_, lastError(db()));
+        raiseOpenFailure(db(), path_);
     NxStatementPtr indexes(raw);
     while (sqlite3_step(indexes.get()) == SQLITE_ROW) {
         const int column = sqlite3_column_int(indexes.get(), 1);
         if (column >= 0 && column < static_cast<int>(columns_.size()))
             columns_[column].indexed = true;
     }
+}
+
+std::string NxTableFile::selectPrefix(std::uint64_t used) const
+{
+    std::string sql = "SELECT rowid";
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << std::min<std::size_t>(i, 63);
+        sql += ", ";
+        sql += (used & bit) ? nxQuoteIdentifier(columns_[i].name) : std::string("NULL");
+    }
+    return sql + " FROM " + quotedTable_;
 }
 
 std::string NxTableFile::virtualTableDeclaration() const

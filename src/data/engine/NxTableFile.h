@@ -39,8 +39,10 @@ public:
     const std::string& quotedTable() const { return quotedTable_; }
     // CREATE TABLE text handed to sqlite3_declare_vtab.
     std::string virtualTableDeclaration() const;
-    // "SELECT rowid, <every column> FROM <table>": the start of every read plan.
-    const std::string& selectPrefix() const { return selectPrefix_; }
+    // "SELECT rowid, <columns> FROM <table>": the start of a read plan that
+    // fetches the columns in `used` (bit i: column i; bit 63: every column
+    // from the 64th on) and NULL in the place of the others.
+    std::string selectPrefix(std::uint64_t used) const;
 
     // Rough row count used to cost query plans.
     double rowEstimate() const { return rowEstimate_ < 1 ? 1.0 : static_cast<double>(rowEstimate_); }
@@ -91,7 +93,6 @@ private:
     std::vector<NxColumnInfo> columns_;
     int keyColumn_ = -1;
     std::string quotedTable_;
-    std::string selectPrefix_;
     std::int64_t rowEstimate_ = 0;
 
     int cursors_ = 0;

@@ -169,7 +169,8 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
     info->estimatedCost = cost;
     info->estimatedRows = static_cast<sqlite3_int64>(expected);
 
-    const std::string sql = table.selectPrefix() + where + order;
+    // Only the columns the statement reads are fetched from the file.
+    const std::string sql = table.selectPrefix(info->colUsed) + where + order;
     info->idxStr = sqlite3_mprintf("%s", sql.c_str());
     info->needToFreeIdxStr = 1;
     return info->idxStr ? SQLITE_OK : SQLITE_NOMEM;
@@ -287,21 +288,26 @@ int insertRow(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64*
 {
     NxTableFile& table = *vtabOf(vtab)->table;
     const int key = table.keyColumn();
-    std::string sql = std::string("INSERT ") + conflictClause(vtabOf(vtab)->mainDb) + "INTO " + table.quotedTable() + "(";
-    std::string values;
+    std::string sql = "INSERT ";
+    sql += conflictClause(vtabOf(vtab)->mainDb);
+    sql += "INTO ";
+    sql += table.quotedTable();
+    sql += "(";
+    // Without a key column the rowid is written explicitly.
+    std::size_t count = 0;
     if (key < 0) {
         sql += "rowid";
-        values = "?";
+        ++count;
     }
-    for (std::size_t i = 0; i < table.columns().size(); ++i) {
-        if (!values.empty()) {
+    for (const NxColumnInfo& column : table.columns()) {
+        if (count++ > 0)
             sql += ", ";
-            values += ", ";
-        }
-        sql += nxQuoteIdentifier(table.columns()[i].name);
-        values += "?";
+        sql += nxQuoteIdentifier(column.name);
     }
-    sql += ") VALUES (" + values + ")";
+    sql += ") VALUES (?";
+    for (std::size_t i = 1; i < count; ++i)
+        sql += ", ?";
+    sql += ")";
     sqlite3_stmt* stmt = table.writeStatement(sql);
     if (!stmt)
         return failInner(vtab, SQLITE_ERROR);
@@ -332,7 +338,10 @@ int updateRow(sqlite3_vtab* vtab, int argc, sqlite3_value** argv)
     NxTableFile& table = *vtabOf(vtab)->table;
     const int key = table.keyColumn();
     const bool rowidChanged = sqlite3_value_int64(argv[0]) != sqlite3_value_int64(argv[1]);
-    std::string sql = std::string("UPDATE ") + conflictClause(vtabOf(vtab)->mainDb) + table.quotedTable() + " SET ";
+    std::string sql = "UPDATE ";
+    sql += conflictClause(vtabOf(vtab)->mainDb);
+    sql += table.quotedTable();
+    sql += " SET ";
     std::vector<sqlite3_value*> values;
     for (int i = 2; i < argc; ++i) {
         const bool keyFromRowid = i - 2 == key && rowidChanged && sqlite3_value_nochange(argv[i]);

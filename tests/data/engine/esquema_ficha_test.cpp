@@ -33,14 +33,32 @@ TEST_F(RecordFolderTest, CreatedFolderHoldsEveryTableAndConnects)
         expected << tabla.nombre;
     expected.sort(Qt::CaseInsensitive);
     EXPECT_EQ(db.tableNames(), expected);
-    for (const QString& table : expected)
-        EXPECT_EQ(db.execute(QStringLiteral("SELECT count(*) AS n FROM %1").arg(table)).value(0, "n").toInt(), 0)
-            << table.toStdString();
+    // Every file holds its table with the defined columns, in order and typed.
+    for (const DefinicionTabla& tabla : tablasDeFicha()) {
+        const NxResult result = db.execute(QStringLiteral("SELECT * FROM %1").arg(tabla.nombre));
+        EXPECT_TRUE(result.rows.empty());
+        QStringList names;
+        QStringList types;
+        for (const DefinicionColumna& columna : tabla.columnas) {
+            names << columna.nombre;
+            switch (columna.tipo) {
+            case TipoColumna::Entero: types << QStringLiteral("INTEGER"); break;
+            case TipoColumna::Texto: types << QStringLiteral("VARCHAR(%1)").arg(columna.longitud); break;
+            case TipoColumna::Booleano: types << QStringLiteral("BOOLEAN"); break;
+            case TipoColumna::Fecha: types << QStringLiteral("DATE"); break;
+            }
+        }
+        EXPECT_EQ(result.columns, names) << tabla.nombre.toStdString();
+        EXPECT_EQ(result.declaredTypes, types) << tabla.nombre.toStdString();
+    }
 }
 
-TEST_F(RecordFolderTest, CreatingOverAnExistingRecordIsRefused)
+TEST_F(RecordFolderTest, CreatingOverAnExistingRecordOrInAFileIsRefused)
 {
     EXPECT_EQ(engineErrorCode([&] { crearCarpetaDeFicha(folder()); }), EnxDatabaseError::NoSePuedeAbrir);
+    // A folder that cannot exist: its parent is a table file.
+    EXPECT_EQ(engineErrorCode([&] { crearCarpetaDeFicha(tableFile("Docentes") + QStringLiteral("/Otra")); }),
+              EnxDatabaseError::NoSePuedeAbrir);
 }
 
 TEST(EsquemaFicha, TableListRuleLeavesOutUnderscoreAndIntegrityFile)

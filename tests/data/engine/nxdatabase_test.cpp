@@ -169,6 +169,26 @@ TEST_F(EngineTest, InnerRollbackUndoesOnlyItsLevelAlsoForTablesThatJoinedLate)
     EXPECT_EQ(fileRows("Titulos"), 2);
     EXPECT_EQ(fileRows("Productos"), 0);
     EXPECT_EQ(engineErrorCode([&] { db.commit(); }), NxDatabase::kCodigoSinTransaccion);
+
+    // A SAVEPOINT that starts the transaction, rolled back to.
+    db.execute(QStringLiteral("SAVEPOINT propio"));
+    insertTitulo(db, "deshecho");
+    db.execute(QStringLiteral("INSERT INTO Productos (Producto) VALUES ('deshecho')"));
+    db.execute(QStringLiteral("ROLLBACK TO propio; RELEASE propio"));
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(fileRows("Titulos"), 2);
+    EXPECT_EQ(fileRows("Productos"), 0);
+
+    // A transaction begun as a statement is the outer level.
+    db.execute(QStringLiteral("BEGIN"));
+    EXPECT_EQ(db.transactionDepth(), 1);
+    db.startTransaction();
+    insertTitulo(db, "anidado");
+    db.commit();
+    db.rollback();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(fileRows("Titulos"), 2);
+    EXPECT_EQ(countRows(db, "Titulos"), 2);
 }
 
 TEST_F(EngineTest, FailedStatementInsideTransactionLeavesNoPartialRows)
@@ -246,6 +266,12 @@ TEST_F(EngineTest, ConnectRefusesMissingFolderAndBadTableFiles)
     db.connect();
     EXPECT_FALSE(db.tableExists("CheckSum"));
     EXPECT_TRUE(db.tableExists("docentes"));
+
+    // The extension in capitals names a table all the same.
+    db.disconnect();
+    ASSERT_TRUE(QFile::rename(tableFile("Provincias"), folder() + QStringLiteral("/Provincias.NX1")));
+    db.connect();
+    EXPECT_EQ(countRows(db, "Provincias"), 0);
 
     // A table file removed while connected: statements on it are refused
     // once the folder is bound again.
@@ -365,6 +391,55 @@ TEST_F(EngineTest, SixTableJoinThroughTheMainConnection)
     EXPECT_EQ(db.openCursorCount(), 0);
 }
 
+TEST_F(EngineTest, RecordDialectStatementsRun)
+{
+    NxDatabase db;
+    connect(db);
+    db.execute(QStringLiteral(
+        "INSERT INTO TiposTitulo (idTiposTitulo, TipoTitulo) VALUES (1, 'Grado'), (2, 'Especialización'), "
+        "(3, 'Maestría'), (4, 'Doctorado'), (5, 'Terciario');"
+        "INSERT INTO Titulos (idDocentes, idTiposTitulo) VALUES (1, 1), (1, 3), (1, 5), (2, 4);"
+        "INSERT INTO ExperienciasEvaluacion (idDocentes, idTiposExperienciaDocente) VALUES (1, 2), (1, 4), (1, 4);"));
+    // One parameter used twice, scalar sub-queries with MAX, OR of two rows.
+    const NxResult maximo = db.execute(QStringLiteral(
+        "SELECT\nidTiposTitulo\nFROM\nTiposTitulo TT\nWHERE\n"
+        "(TT.idTiposTitulo = (SELECT MAX(T.idTiposTitulo) FROM Titulos T WHERE T.idTiposTitulo <> 5 AND T.idDocentes = :idDocentes)) OR\n"
+        "(TT.idTiposTitulo = (SELECT MAX(T.idTiposTitulo) FROM Titulos T WHERE T.idTiposTitulo = 5 AND T.idDocentes = :idDocentes));"),
+        {{"idDocentes", 1}});
+    ASSERT_EQ(maximo.rows.size(), 2u);
+    EXPECT_EQ(maximo.value(0, "idTiposTitulo").toInt(), 3);
+    EXPECT_EQ(maximo.value(1, "idTiposTitulo").toInt(), 5);
+
+    // COUNT(*) sub-queries on the table named in capitals, CASE, "--" comments.
+    QString summary = QStringLiteral("SELECT\nED.idDocentes");
+    for (int n = 1; n <= 8; ++n)
+        summary += QStringLiteral(",\nCASE WHEN (SELECT COUNT(*) FROM EXPERIENCIASEVALUACION WHERE "
+                                  "idTiposExperienciaDocente = %1 AND idDocentes = ED.idDocentes) > 0 "
+                                  "THEN 'Sí' ELSE 'No' END AS E%1")
+                       .arg(n);
+    summary += QStringLiteral("\nFROM\nExperienciasEvaluacion ED -- one row per experience\nWHERE\n"
+                              "(ED.idDocentes = :idDocentes)\nLIMIT 1;");
+    const NxResult e = db.execute(summary, {{"idDocentes", 1}});
+    ASSERT_EQ(e.rows.size(), 1u);
+    EXPECT_EQ(e.value(0, "E2").toString(), QStringLiteral("Sí"));
+    EXPECT_EQ(e.value(0, "E4").toString(), QStringLiteral("Sí"));
+    EXPECT_EQ(e.value(0, "E1").toString(), QStringLiteral("No"));
+
+    // NOT IN lists, Boolean literals, concatenation and CAST AS TEXT.
+    db.execute(QStringLiteral("INSERT INTO VinculacionCarrerasPosgrado (idDocentes, VinculacionEstable, HsDocencia, HsTutor) "
+                              "VALUES (1, True, 3, 4), (1, False, 1, 1)"));
+    const NxResult v = db.execute(QStringLiteral(
+        "SELECT CAST(CASE WHEN VCP.VinculacionEstable = True THEN 'Estable' ELSE 'Invitado' END AS TEXT) AS Vinculacion,\n"
+        "VCP.HsDocencia + VCP.HsTutor AS TotalHsSemanales,\n"
+        "CAST('T' || VCP.idVinculacionCarrerasPosgrado AS TEXT) AS Etiqueta\n"
+        "FROM VinculacionCarrerasPosgrado VCP WHERE VCP.idDocentes NOT IN (2, 3) ORDER BY VCP.idVinculacionCarrerasPosgrado"));
+    ASSERT_EQ(v.rows.size(), 2u);
+    EXPECT_EQ(v.value(0, "Vinculacion").toString(), QStringLiteral("Estable"));
+    EXPECT_EQ(v.value(1, "Vinculacion").toString(), QStringLiteral("Invitado"));
+    EXPECT_EQ(v.value(0, "TotalHsSemanales").toInt(), 7);
+    EXPECT_EQ(v.value(1, "Etiqueta").toString(), QStringLiteral("T2"));
+}
+
 TEST_F(EngineTest, SelfJoinUsesTheSamePlanTwiceAtOnce)
 {
     NxDatabase db;
@@ -440,6 +515,28 @@ TEST_F(EngineTest, ActivityCallbackSeesOpenCursorsAndMayWriteMeanwhile)
     EXPECT_EQ(db.openCursorCount(), 0);
     EXPECT_EQ(fileRows("Titulos"), 1501);
     EXPECT_EQ(fileRows("Productos"), 1);
+}
+
+TEST_F(EngineTest, FailedWriteDuringALongReadLeavesTheReadIntact)
+{
+    NxDatabase db;
+    connect(db);
+    db.startTransaction();
+    for (int i = 0; i < 2500; ++i)
+        insertTitulo(db, QString::number(i));
+    db.commit();
+    int failures = 0;
+    db.setActivityCallback([&] {
+        // A duplicate key on the table being read, in autocommit mode.
+        failures += engineErrorCode([&] { db.execute(QStringLiteral("INSERT INTO Titulos (idTitulos) VALUES (1)")); })
+            == EnxDatabaseError::ClaveDuplicada;
+    });
+    const NxResult all = db.execute(QStringLiteral("SELECT idTitulos, Titulo FROM Titulos"));
+    db.setActivityCallback({});
+    EXPECT_EQ(all.rows.size(), 2500u);
+    EXPECT_EQ(failures, 3);  // at the call, then after rows 1000 and 2000
+    insertTitulo(db, "después");
+    EXPECT_EQ(fileRows("Titulos"), 2501);
 }
 
 TEST_F(EngineTest, CompactionShrinksATableAndIsRefusedWhileInUse)
