@@ -1,6 +1,7 @@
 #include "ConsultasCatalogo.h"
 
 #include "ConsultasColumnas.h"
+#include "ReglasDatos.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -10,13 +11,6 @@
 namespace {
 
 const QString kOtro = QStringLiteral("1000");
-
-// The six activities whose weekly hours make the total of a link.
-QStringList columnasHoras()
-{
-    return {QStringLiteral("HsDocencia"), QStringLiteral("HsInvestigacion"), QStringLiteral("HsGestion"),
-            QStringLiteral("HsDireccionTesis"), QStringLiteral("HsTutor"), QStringLiteral("HsOtrasActividades")};
-}
 
 DefinicionCampo campoDeColumna(const QString& nombre, const ColumnaTabla& columna)
 {
@@ -191,7 +185,7 @@ public:
     Constructor& total(const QString& alias)
     {
         QStringList sumandos;
-        for (const QString& horas : columnasHoras())
+        for (const QString& horas : columnasHorasSemanales())
             sumandos << QStringLiteral("IFNULL(%1.%2, 0)").arg(alias, horas);
         DefinicionCampo campo;
         campo.nombre = QStringLiteral("TotalHsSemanales");
