@@ -1009,18 +1009,15 @@ const DefinicionCampo* DefinicionConsulta::campo(const QString& nombreCampo) con
     return nullptr;
 }
 
-QStringList DefinicionConsulta::camposEscritos() const
+QStringList DefinicionConsulta::camposEscritos(const QStringList& sentencia) const
 {
     static const QRegularExpression parametro(QStringLiteral(":(\\w+)"));
     QStringList nombres;
-    for (const QStringList* texto : {&sqlUpdate, &sqlInsert}) {
-        auto it = parametro.globalMatch(texto->join(QLatin1Char('\n')));
-        while (it.hasNext()) {
-            const QString nombre = it.next().captured(1);
-            const DefinicionCampo* c = campo(nombre);
-            if (c && !nombres.contains(c->nombre))
-                nombres << c->nombre;
-        }
+    auto it = parametro.globalMatch(sentencia.join(QLatin1Char('\n')));
+    while (it.hasNext()) {
+        const DefinicionCampo* c = campo(it.next().captured(1));
+        if (c && !nombres.contains(c->nombre))
+            nombres << c->nombre;
     }
     return nombres;
 }

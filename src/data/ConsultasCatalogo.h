@@ -39,8 +39,8 @@ struct DefinicionConsulta {
     std::vector<DefinicionCampo> campos;
 
     const DefinicionCampo* campo(const QString& nombreCampo) const;
-    // Fields whose value a posted row sends to the table (UPDATE or INSERT).
-    QStringList camposEscritos() const;
+    // Fields whose value one of the write statements sends to the table.
+    QStringList camposEscritos(const QStringList& sentencia) const;
 };
 
 // Every memory query of the data module, in creation order.
