@@ -197,20 +197,23 @@ TEST_F(ModuloConFicha, CadaConsultaQueEscribeGuardaYReleeSusColumnas)
                 EXPECT_EQ(consulta.value(nombre), valor) << nombre.toStdString() << (nueva ? " (alta)" : " (cambio)");
         }
         // Every computed column of the row has been read back too.
-        if (def.campo("Institucion") && def.campo("Institucion")->calculado)
+        if (def.campo("Institucion") && def.campo("Institucion")->calculado) {
             EXPECT_EQ(consulta.value("Institucion").toString(), "Universidad del Norte");
+        }
         if (def.campo("AreaDesempenio"))
             EXPECT_EQ(consulta.value("AreaDesempenio").toString(), "Matemática, Análisis");
-        if (def.campo("Situacion"))
+        if (def.campo("Situacion")) {
             EXPECT_EQ(consulta.value("Situacion").toString(), "Ordinario");
+        }
         if (def.campo("TipoParticipacion"))
             EXPECT_EQ(consulta.value("TipoParticipacion").toString(), "Expositor");
         if (def.campo("TipoExperienciaDocente")) {
             EXPECT_EQ(consulta.value("TipoExperienciaDocente").toString(), "Experiencia 1");
             EXPECT_EQ(consulta.value("TED.TipoExperienciaDocente").toString(), "Experiencia 1");
         }
-        if (def.campo("Vinculacion"))
+        if (def.campo("Vinculacion")) {
             EXPECT_EQ(consulta.value("Vinculacion").toString(), "Estable");
+        }
         if (def.campo("TotalHsSemanales")) {
             qlonglong total = 0;
             for (const QString& horas : columnasHorasSemanales())
@@ -218,12 +221,14 @@ TEST_F(ModuloConFicha, CadaConsultaQueEscribeGuardaYReleeSusColumnas)
             EXPECT_GT(total, 0);
             EXPECT_EQ(consulta.value("TotalHsSemanales").toLongLong(), total);
         }
-        if (def.campo("Modalidad"))
+        if (def.campo("Modalidad")) {
             EXPECT_EQ(consulta.value("Modalidad").toString(), "Presencial");
+        }
         if (def.campo("TipoPublicacion"))
             EXPECT_FALSE(consulta.value("TipoPublicacion").toString().isEmpty());
-        if (def.campo("TipoTitulo"))
+        if (def.campo("TipoTitulo")) {
             EXPECT_FALSE(consulta.value("TipoTitulo").toString().isEmpty());
+        }
         if (def.camposMaestro == "idCargosDocentes")
             EXPECT_EQ(consulta.value("idCargosDocentes"), q("nxqCargosDocentesActual").value("idCargosDocentes"));
         ++escritas;
@@ -506,8 +511,9 @@ TEST_F(ModuloConFicha, LeerConsultasDeLaFichaDevuelveCadaFila)
     const auto filas = LeerConsultasDeLaFicha(*modulo);
     ASSERT_EQ(filas.size(), catalogoConsultas().size());
     for (const auto& [nombre, lista] : filas) {
-        if (nombre == "nxqTitulosGrado")
+        if (nombre == "nxqTitulosGrado") {
             EXPECT_EQ(lista.size(), 1u);
+        }
         if (nombre == "nxqDocentes") {
             ASSERT_EQ(lista.size(), 1u);
             EXPECT_EQ(lista[0].value("Apellido").toString(), "Pérez");
@@ -516,8 +522,9 @@ TEST_F(ModuloConFicha, LeerConsultasDeLaFichaDevuelveCadaFila)
             ASSERT_EQ(lista.size(), 1u);
             EXPECT_EQ(lista[0].value("ActividadCurricular").toString(), "Álgebra");
         }
-        if (nombre == "nxqTiposExperienciaDocente")
+        if (nombre == "nxqTiposExperienciaDocente") {
             EXPECT_EQ(lista.size(), 9u);
+        }
     }
 }
 
