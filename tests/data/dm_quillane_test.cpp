@@ -200,13 +200,15 @@ TEST_F(ModuloConFicha, CadaConsultaQueEscribeGuardaYReleeSusColumnas)
         if (def.campo("Institucion") && def.campo("Institucion")->calculado) {
             EXPECT_EQ(consulta.value("Institucion").toString(), "Universidad del Norte");
         }
-        if (def.campo("AreaDesempenio"))
+        if (def.campo("AreaDesempenio")) {
             EXPECT_EQ(consulta.value("AreaDesempenio").toString(), "Matemática, Análisis");
+        }
         if (def.campo("Situacion")) {
             EXPECT_EQ(consulta.value("Situacion").toString(), "Ordinario");
         }
-        if (def.campo("TipoParticipacion"))
+        if (def.campo("TipoParticipacion")) {
             EXPECT_EQ(consulta.value("TipoParticipacion").toString(), "Expositor");
+        }
         if (def.campo("TipoExperienciaDocente")) {
             EXPECT_EQ(consulta.value("TipoExperienciaDocente").toString(), "Experiencia 1");
             EXPECT_EQ(consulta.value("TED.TipoExperienciaDocente").toString(), "Experiencia 1");
@@ -224,13 +226,15 @@ TEST_F(ModuloConFicha, CadaConsultaQueEscribeGuardaYReleeSusColumnas)
         if (def.campo("Modalidad")) {
             EXPECT_EQ(consulta.value("Modalidad").toString(), "Presencial");
         }
-        if (def.campo("TipoPublicacion"))
+        if (def.campo("TipoPublicacion")) {
             EXPECT_FALSE(consulta.value("TipoPublicacion").toString().isEmpty());
+        }
         if (def.campo("TipoTitulo")) {
             EXPECT_FALSE(consulta.value("TipoTitulo").toString().isEmpty());
         }
-        if (def.camposMaestro == "idCargosDocentes")
+        if (def.camposMaestro == "idCargosDocentes") {
             EXPECT_EQ(consulta.value("idCargosDocentes"), q("nxqCargosDocentesActual").value("idCargosDocentes"));
+        }
         ++escritas;
     }
     EXPECT_EQ(escritas, 24);
