@@ -2,7 +2,7 @@
 
 #include "TnxBaseDatos.h"
 #include "data_source.h"
-#include "edfModoAnalisis.h"
+#include "ModoAnalisis.h"
 #include "errors.h"
 
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "TnxMemQuery.h"
 #include "dmQuillane.h"
 #include "edfDBFunciones.h"
-#include "edfModoAnalisis.h"
+#include "ModoAnalisis.h"
 #include "errors.h"
 #include "ficha_prueba.h"
 #include "test_support.h"
