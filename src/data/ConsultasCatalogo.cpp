@@ -1,6 +1,5 @@
 #include "ConsultasCatalogo.h"
 
-#include "ConsultasColumnas.h"
 #include "ReglasDatos.h"
 
 #include <QMap>
@@ -12,23 +11,20 @@ namespace {
 
 const QString kOtro = QStringLiteral("1000");
 
-DefinicionCampo campoDeColumna(const QString& nombre, const ColumnaTabla& columna)
+// A computed field: its type is that of the value the SELECT computes.
+DefinicionCampo campoCalculado(const QString& nombre, TipoColumna tipo, int tamanio = 0)
 {
     DefinicionCampo campo;
     campo.nombre = nombre;
-    campo.tipo = columna.tipo;
-    campo.tamanio = columna.tamanio;
+    campo.tipo = tipo;
+    campo.tamanio = tamanio;
+    campo.calculado = true;
     return campo;
 }
 
 DefinicionCampo campoTexto(const QString& nombre, int tamanio)
 {
-    DefinicionCampo campo;
-    campo.nombre = nombre;
-    campo.tipo = TipoCampo::Texto;
-    campo.tamanio = tamanio;
-    campo.calculado = true;
-    return campo;
+    return campoCalculado(nombre, TipoColumna::Texto, tamanio);
 }
 
 QStringList partir(const QString& lista)
@@ -107,7 +103,7 @@ public:
     {
         for (const QString& item : partir(lista)) {
             const QString expresion = calificar(item);
-            agregar(expresion, campoDeColumna(item.section(QLatin1Char('.'), -1), columnaDe(expresion)));
+            agregar(expresion, campoDeColumna(item.section(QLatin1Char('.'), -1), expresion));
         }
         return *this;
     }
@@ -116,7 +112,7 @@ public:
     Constructor& como(const QString& columna, const QString& nombre)
     {
         const QString expresion = calificar(columna);
-        agregar(expresion + QStringLiteral(" AS ") + nombre, campoDeColumna(nombre, columnaDe(expresion)));
+        agregar(expresion + QStringLiteral(" AS ") + nombre, campoDeColumna(nombre, expresion));
         return *this;
     }
 
@@ -124,8 +120,7 @@ public:
     Constructor& comoCitado(const QString& columna, const QString& nombre)
     {
         const QString expresion = calificar(columna);
-        DefinicionCampo campo = campoDeColumna(nombre, columnaDe(expresion));
-        agregar(expresion + QStringLiteral(" AS \"") + nombre + QLatin1Char('"'), campo);
+        agregar(expresion + QStringLiteral(" AS \"") + nombre + QLatin1Char('"'), campoDeColumna(nombre, expresion));
         return *this;
     }
 
@@ -187,11 +182,8 @@ public:
         QStringList sumandos;
         for (const QString& horas : columnasHorasSemanales())
             sumandos << QStringLiteral("IFNULL(%1.%2, 0)").arg(alias, horas);
-        DefinicionCampo campo;
-        campo.nombre = QStringLiteral("TotalHsSemanales");
-        campo.tipo = TipoCampo::Entero;
-        campo.calculado = true;
-        agregar(QStringLiteral("(%1) AS TotalHsSemanales").arg(sumandos.join(QStringLiteral(" + "))), campo);
+        agregar(QStringLiteral("(%1) AS TotalHsSemanales").arg(sumandos.join(QStringLiteral(" + "))),
+                campoCalculado(QStringLiteral("TotalHsSemanales"), TipoColumna::Entero));
         return *this;
     }
 
@@ -272,7 +264,7 @@ public:
     {
         DefinicionCampo campo;
         campo.nombre = QStringLiteral("REVISADO");
-        campo.tipo = TipoCampo::Booleano;
+        campo.tipo = TipoColumna::Booleano;
         campo.soloMemoria = true;
         campos_.push_back(campo);
         return *this;
@@ -307,16 +299,32 @@ private:
         return aliasBase_ + QLatin1Char('.') + columna;
     }
 
-    ColumnaTabla columnaDe(const QString& expresion) const
+    QString tablaDe(const QString& expresion) const
     {
         const QString alias = expresion.contains(QLatin1Char('.')) ? expresion.section(QLatin1Char('.'), 0, 0) : QString();
-        const QString tabla = tablas_.value(alias, tablaBase_);
-        const ColumnaTabla* columna = buscarColumnaTabla(tabla, expresion.section(QLatin1Char('.'), -1));
+        return tablas_.value(alias, tablaBase_);
+    }
+
+    // The schema's column behind "Alias.Columna" (or a base-table column).
+    const DefinicionColumna& columnaDe(const QString& expresion) const
+    {
+        const DefinicionColumna* columna = buscarColumnaDeFicha(tablaDe(expresion), expresion.section(QLatin1Char('.'), -1));
         if (!columna)
             throw std::logic_error(QStringLiteral("Columna desconocida en %1: %2")
                                        .arg(consulta_.nombre, expresion)
                                        .toStdString());
         return *columna;
+    }
+
+    // A field that shows a table column as it stands: typed by the schema.
+    DefinicionCampo campoDeColumna(const QString& nombre, const QString& expresion) const
+    {
+        const DefinicionColumna& columna = columnaDe(expresion);
+        DefinicionCampo campo;
+        campo.nombre = nombre;
+        campo.tipo = columna.tipo;
+        campo.tamanio = columna.longitud;
+        return campo;
     }
 
     QString reglaOtra(const QString& id, const QString& tecleada, const QString& deLista) const
@@ -327,7 +335,7 @@ private:
 
     int anchoOtra(const QString& tecleada, const QString& deLista) const
     {
-        return std::max(columnaDe(calificar(tecleada)).tamanio, columnaDe(calificar(deLista)).tamanio);
+        return std::max(columnaDe(calificar(tecleada)).longitud, columnaDe(calificar(deLista)).longitud);
     }
 
     void agregar(const QString& expresion, const DefinicionCampo& campo)
@@ -358,6 +366,8 @@ const char* const kColumnasVinculacion =
     "HsOtrasActividades, SemanasDocencia, SemanasInvestigacion, SemanasGestion, SemanasDireccionTesis, SemanasTutor, "
     "SemanasOtrasActividades, DescripcionActividades, AntiguedadAnios";
 
+// What both link queries write, a new row as well as a change: every column
+// the user can fill. A new row's key goes out empty and the engine gives it.
 const char* const kEscrituraVinculacion =
     "idVinculacionCarrerasPosgrado, idCarreras, idDocentes, ResideLugarDictado, VinculacionEstable, CuerpoTutores, "
     "Director, MiembroComiteAcademico, FechaDesignacion, ServicioHospitalario, DirectorHospitalario, "
@@ -365,14 +375,6 @@ const char* const kEscrituraVinculacion =
     "HsOtrasActividades, SemanasDocencia, SemanasInvestigacion, SemanasGestion, SemanasDireccionTesis, SemanasTutor, "
     "SemanasOtrasActividades, DescripcionActividades, AntiguedadAnios, ActividadesCurriculares, ModalidadDictado, "
     "Carrera, idCargosDocentes";
-
-// The list insert leaves the key and the programme reference to the engine.
-const char* const kInsercionVinculacion =
-    "idDocentes, ResideLugarDictado, VinculacionEstable, CuerpoTutores, Director, MiembroComiteAcademico, "
-    "FechaDesignacion, ServicioHospitalario, DirectorHospitalario, SupervisionAlumnosHospitalario, HsDocencia, "
-    "HsInvestigacion, HsGestion, HsDireccionTesis, HsTutor, HsOtrasActividades, SemanasDocencia, "
-    "SemanasInvestigacion, SemanasGestion, SemanasDireccionTesis, SemanasTutor, SemanasOtrasActividades, "
-    "DescripcionActividades, AntiguedadAnios, ActividadesCurriculares, ModalidadDictado, Carrera, idCargosDocentes";
 
 DefinicionConsulta listaSimple(const QString& nombre, const QString& tabla, const QString& alias,
                                const QString& columnas, const QString& orden = {})
@@ -600,7 +602,8 @@ std::vector<DefinicionConsulta> cargosDelDocente()
                         .inserta("CargosDocentes",
                                  "idDocentes, idTiposCargo=1, idInstitucionesUniversitarias, OtraInstitucion, "
                                  "Facultad, Departamento, Catedra, Cargo, idSituacionesCargoDocente, OtraSituacion, "
-                                 "Actual=1, AreaDesempenio, HsRelojSemanales, CantSemanasAnuales, AnioInicio, "
+                                 "FechaInicio, Actual=1, FechaFinalizacion, AreaDesempenio, HsRelojSemanales, "
+                                 "CantSemanasAnuales, AnioInicio, "
                                  "idDisciplinas, idSubdisciplinas, Otradisciplina, Otrasubdisciplina, "
                                  "idTiposDesignacion")
                         .elimina("CargosDocentes", "idCargosDocentes")
@@ -943,7 +946,7 @@ std::vector<DefinicionConsulta> actividadesYVinculaciones()
                     .etiqueta("ModalidadDictado", "Presencial", "Semipresencial o a distancia", "Modalidad")
                     .columnas("Carrera, idCargosDocentes, ActividadesCurriculares")
                     .actualiza("VinculacionCarrerasPosgrado", kEscrituraVinculacion, "idVinculacionCarrerasPosgrado")
-                    .inserta("VinculacionCarrerasPosgrado", kInsercionVinculacion)
+                    .inserta("VinculacionCarrerasPosgrado", kEscrituraVinculacion)
                     .elimina("VinculacionCarrerasPosgrado", "idVinculacionCarrerasPosgrado")
                     .fin());
 

@@ -1,6 +1,7 @@
 #include "dmQuillane.h"
 
 #include "ConsultasCatalogo.h"
+#include "EsquemaFicha.h"
 #include "FControlador.h"
 #include "ReglasDatos.h"
 #include "TnxBaseDatos.h"
@@ -19,13 +20,13 @@ void registrar(const char* operacion, const QString& texto)
     cfRegistrar(QStringLiteral("dmQuillane.%1: %2").arg(QLatin1String(operacion), texto));
 }
 
-FieldType tipoDeCampo(TipoCampo tipo)
+FieldType tipoDeCampo(TipoColumna tipo)
 {
     switch (tipo) {
-    case TipoCampo::Entero: return FieldType::Integer;
-    case TipoCampo::Texto: return FieldType::Text;
-    case TipoCampo::Booleano: return FieldType::Boolean;
-    case TipoCampo::Fecha: return FieldType::Date;
+    case TipoColumna::Entero: return FieldType::Integer;
+    case TipoColumna::Texto: return FieldType::Text;
+    case TipoColumna::Booleano: return FieldType::Boolean;
+    case TipoColumna::Fecha: return FieldType::Date;
     }
     return FieldType::Text;
 }
@@ -294,25 +295,22 @@ void TdmQuillane::ObtenerTablas(QStringList& lista)
 {
     NxDatabase& db = baseDatos();
     const bool estabaConectada = db.isConnected();
+    // The connection goes back as it was, also when listing failed.
+    const auto restaurar = [&] {
+        registrar("ObtenerTablas", QStringLiteral("Restaurando la base de datos a su estado anterior"));
+        if (!estabaConectada)
+            db.disconnect();
+    };
     try {
         if (!estabaConectada)
             db.connect();
         registrar("ObtenerTablas", QStringLiteral("Obteniendo el listado de tablas"));
-        lista.clear();
-        for (const QString& tabla : db.tableNames()) {
-            if (tabla.startsWith(QLatin1Char('_')) || tabla.compare(QLatin1String("checksum"), Qt::CaseInsensitive) == 0)
-                continue;
-            lista << tabla;
-        }
+        lista = filtrarTablasDeFicha(db.tableNames());
     } catch (...) {
-        registrar("ObtenerTablas", QStringLiteral("Restaurando la base de datos a su estado anterior"));
-        if (!estabaConectada)
-            db.disconnect();
+        restaurar();
         throw;
     }
-    registrar("ObtenerTablas", QStringLiteral("Restaurando la base de datos a su estado anterior"));
-    if (!estabaConectada)
-        db.disconnect();
+    restaurar();
 }
 
 void TdmQuillane::IniciarTransaccion()
