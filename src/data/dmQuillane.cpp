@@ -123,18 +123,27 @@ NxDatabase& TdmQuillane::baseDatos() const
     return ndbQuillane_->database();
 }
 
+namespace {
+
+// A component of the module by name; `clase` says what was looked for.
+template <typename T>
+T& componente(const QObject& modulo, const QString& nombre, const char* clase)
+{
+    if (auto* encontrado = modulo.findChild<T*>(nombre, Qt::FindDirectChildrenOnly))
+        return *encontrado;
+    throw EDatabaseError(QStringLiteral("No existe %1 %2.").arg(QString::fromUtf8(clase), nombre));
+}
+
+}  // namespace
+
 TnxMemQuery& TdmQuillane::consulta(const QString& nombre) const
 {
-    if (auto* encontrada = findChild<TnxMemQuery*>(nombre, Qt::FindDirectChildrenOnly))
-        return *encontrada;
-    throw EDatabaseError(QStringLiteral("No existe la consulta %1.").arg(nombre));
+    return componente<TnxMemQuery>(*this, nombre, "la consulta");
 }
 
 DataSource& TdmQuillane::fuenteDatos(const QString& nombre) const
 {
-    if (auto* encontrada = findChild<DataSource*>(nombre, Qt::FindDirectChildrenOnly))
-        return *encontrada;
-    throw EDatabaseError(QStringLiteral("No existe la fuente de datos %1.").arg(nombre));
+    return componente<DataSource>(*this, nombre, "la fuente de datos");
 }
 
 QStringList TdmQuillane::sqlTituloMaximo() const
@@ -165,16 +174,13 @@ void TdmQuillane::asignarReglas()
     }
 
     // Summaries and the two views of the postgraduate links.
-    consulta(QStringLiteral("nxqExperienciasEvaluacion"))
-        .setEventHandler(DatasetEvent::AfterPost, [this](MemDataset&) {
-            refrescarTrasCambio(QStringLiteral("nxqExperienciasEvaluacionDocente"),
-                                QStringLiteral("nxqExperienciasEvaluacionAfterPost"));
+    TnxMemQuery& experiencias = consulta(QStringLiteral("nxqExperienciasEvaluacion"));
+    for (const auto& [evento, origen] : {std::pair{DatasetEvent::AfterPost, "nxqExperienciasEvaluacionAfterPost"},
+                                         std::pair{DatasetEvent::AfterDelete, "nxqExperienciasEvaluacionAfterDelete"}}) {
+        experiencias.setEventHandler(evento, [this, origen = QLatin1String(origen)](MemDataset&) {
+            refrescarTrasCambio(QStringLiteral("nxqExperienciasEvaluacionDocente"), origen);
         });
-    consulta(QStringLiteral("nxqExperienciasEvaluacion"))
-        .setEventHandler(DatasetEvent::AfterDelete, [this](MemDataset&) {
-            refrescarTrasCambio(QStringLiteral("nxqExperienciasEvaluacionDocente"),
-                                QStringLiteral("nxqExperienciasEvaluacionAfterDelete"));
-        });
+    }
     TnxMemQuery& actividadesPosgrado = consulta(QStringLiteral("nxqCargosDocentesActividadesPosgrado"));
     for (DatasetEvent evento : {DatasetEvent::AfterPost, DatasetEvent::AfterDelete}) {
         actividadesPosgrado.setEventHandler(evento, [this](MemDataset&) {
