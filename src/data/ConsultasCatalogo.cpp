@@ -1,34 +1,31 @@
 #include "ConsultasCatalogo.h"
 
-#include "ConsultasColumnas.h"
 #include "ReglasDatos.h"
 
 #include <QMap>
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
 const QString kOtro = QStringLiteral("1000");
 
-DefinicionCampo campoDeColumna(const QString& nombre, const ColumnaTabla& columna)
+// A computed field: its type is that of the value the SELECT computes.
+DefinicionCampo campoCalculado(const QString& nombre, TipoColumna tipo, int tamanio = 0)
 {
     DefinicionCampo campo;
     campo.nombre = nombre;
-    campo.tipo = columna.tipo;
-    campo.tamanio = columna.tamanio;
+    campo.tipo = tipo;
+    campo.tamanio = tamanio;
+    campo.calculado = true;
     return campo;
 }
 
 DefinicionCampo campoTexto(const QString& nombre, int tamanio)
 {
-    DefinicionCampo campo;
-    campo.nombre = nombre;
-    campo.tipo = TipoCampo::Texto;
-    campo.tamanio = tamanio;
-    campo.calculado = true;
-    return campo;
+    return campoCalculado(nombre, TipoColumna::Texto, tamanio);
 }
 
 QStringList partir(const QString& lista)
@@ -107,7 +104,7 @@ public:
     {
         for (const QString& item : partir(lista)) {
             const QString expresion = calificar(item);
-            agregar(expresion, campoDeColumna(item.section(QLatin1Char('.'), -1), columnaDe(expresion)));
+            agregar(expresion, campoDeColumna(item.section(QLatin1Char('.'), -1), expresion));
         }
         return *this;
     }
@@ -116,7 +113,7 @@ public:
     Constructor& como(const QString& columna, const QString& nombre)
     {
         const QString expresion = calificar(columna);
-        agregar(expresion + QStringLiteral(" AS ") + nombre, campoDeColumna(nombre, columnaDe(expresion)));
+        agregar(expresion + QStringLiteral(" AS ") + nombre, campoDeColumna(nombre, expresion));
         return *this;
     }
 
@@ -124,8 +121,7 @@ public:
     Constructor& comoCitado(const QString& columna, const QString& nombre)
     {
         const QString expresion = calificar(columna);
-        DefinicionCampo campo = campoDeColumna(nombre, columnaDe(expresion));
-        agregar(expresion + QStringLiteral(" AS \"") + nombre + QLatin1Char('"'), campo);
+        agregar(expresion + QStringLiteral(" AS \"") + nombre + QLatin1Char('"'), campoDeColumna(nombre, expresion));
         return *this;
     }
 
@@ -149,6 +145,13 @@ public:
                                       .arg(calificar(id), kOtro, calificar(deLista), calificar(tecleada));
         agregar(expresion + QStringLiteral(" AS ") + nombre, campoTexto(nombre, anchoOtra(tecleada, deLista)));
         return *this;
+    }
+
+    // The institution by the other rule, over the join "IU" of the list.
+    Constructor& institucion()
+    {
+        return otra(QStringLiteral("idInstitucionesUniversitarias"), QStringLiteral("OtraInstitucion"),
+                    QStringLiteral("IU.InstitucionUniversitaria"), QStringLiteral("Institucion"));
     }
 
     // Area rule: discipline and sub-discipline, each by the other rule.
@@ -187,11 +190,8 @@ public:
         QStringList sumandos;
         for (const QString& horas : columnasHorasSemanales())
             sumandos << QStringLiteral("IFNULL(%1.%2, 0)").arg(alias, horas);
-        DefinicionCampo campo;
-        campo.nombre = QStringLiteral("TotalHsSemanales");
-        campo.tipo = TipoCampo::Entero;
-        campo.calculado = true;
-        agregar(QStringLiteral("(%1) AS TotalHsSemanales").arg(sumandos.join(QStringLiteral(" + "))), campo);
+        agregar(QStringLiteral("(%1) AS TotalHsSemanales").arg(sumandos.join(QStringLiteral(" + "))),
+                campoCalculado(QStringLiteral("TotalHsSemanales"), TipoColumna::Entero));
         return *this;
     }
 
@@ -267,12 +267,24 @@ public:
         return *this;
     }
 
+    // The three write statements of a row of one table, keyed by the identity
+    // field. One list of columns serves the UPDATE and the INSERT, so a column
+    // the user fills is never written by one and dropped by the other; the
+    // INSERT also writes first what places a new row in this query (its kind).
+    Constructor& escribe(const QString& tabla, const QString& columnas, const QString& soloAlAgregar = {})
+    {
+        const QString& clave = consulta_.campoIdentidad;
+        return actualiza(tabla, columnas, clave)
+            .inserta(tabla, soloAlAgregar.isEmpty() ? columnas : soloAlAgregar + QStringLiteral(", ") + columnas)
+            .elimina(tabla, clave);
+    }
+
     // The in-memory review field of the converted posts.
     Constructor& conRevision()
     {
         DefinicionCampo campo;
         campo.nombre = QStringLiteral("REVISADO");
-        campo.tipo = TipoCampo::Booleano;
+        campo.tipo = TipoColumna::Booleano;
         campo.soloMemoria = true;
         campos_.push_back(campo);
         return *this;
@@ -307,16 +319,32 @@ private:
         return aliasBase_ + QLatin1Char('.') + columna;
     }
 
-    ColumnaTabla columnaDe(const QString& expresion) const
+    QString tablaDe(const QString& expresion) const
     {
         const QString alias = expresion.contains(QLatin1Char('.')) ? expresion.section(QLatin1Char('.'), 0, 0) : QString();
-        const QString tabla = tablas_.value(alias, tablaBase_);
-        const ColumnaTabla* columna = buscarColumnaTabla(tabla, expresion.section(QLatin1Char('.'), -1));
+        return tablas_.value(alias, tablaBase_);
+    }
+
+    // The schema's column behind "Alias.Columna" (or a base-table column).
+    const DefinicionColumna& columnaDe(const QString& expresion) const
+    {
+        const DefinicionColumna* columna = buscarColumnaDeFicha(tablaDe(expresion), expresion.section(QLatin1Char('.'), -1));
         if (!columna)
             throw std::logic_error(QStringLiteral("Columna desconocida en %1: %2")
                                        .arg(consulta_.nombre, expresion)
                                        .toStdString());
         return *columna;
+    }
+
+    // A field that shows a table column as it stands: typed by the schema.
+    DefinicionCampo campoDeColumna(const QString& nombre, const QString& expresion) const
+    {
+        const DefinicionColumna& columna = columnaDe(expresion);
+        DefinicionCampo campo;
+        campo.nombre = nombre;
+        campo.tipo = columna.tipo;
+        campo.tamanio = columna.longitud;
+        return campo;
     }
 
     QString reglaOtra(const QString& id, const QString& tecleada, const QString& deLista) const
@@ -327,7 +355,7 @@ private:
 
     int anchoOtra(const QString& tecleada, const QString& deLista) const
     {
-        return std::max(columnaDe(calificar(tecleada)).tamanio, columnaDe(calificar(deLista)).tamanio);
+        return std::max(columnaDe(calificar(tecleada)).longitud, columnaDe(calificar(deLista)).longitud);
     }
 
     void agregar(const QString& expresion, const DefinicionCampo& campo)
@@ -358,21 +386,23 @@ const char* const kColumnasVinculacion =
     "HsOtrasActividades, SemanasDocencia, SemanasInvestigacion, SemanasGestion, SemanasDireccionTesis, SemanasTutor, "
     "SemanasOtrasActividades, DescripcionActividades, AntiguedadAnios";
 
-const char* const kEscrituraVinculacion =
-    "idVinculacionCarrerasPosgrado, idCarreras, idDocentes, ResideLugarDictado, VinculacionEstable, CuerpoTutores, "
-    "Director, MiembroComiteAcademico, FechaDesignacion, ServicioHospitalario, DirectorHospitalario, "
-    "SupervisionAlumnosHospitalario, HsDocencia, HsInvestigacion, HsGestion, HsDireccionTesis, HsTutor, "
-    "HsOtrasActividades, SemanasDocencia, SemanasInvestigacion, SemanasGestion, SemanasDireccionTesis, SemanasTutor, "
-    "SemanasOtrasActividades, DescripcionActividades, AntiguedadAnios, ActividadesCurriculares, ModalidadDictado, "
-    "Carrera, idCargosDocentes";
+// What both link queries write, a new row as well as a change: every column
+// the user can fill. A new row's key goes out empty and the engine gives it.
+const QString kEscrituraVinculacion = QLatin1String(kColumnasVinculacion) +
+                                      QStringLiteral(", ActividadesCurriculares, ModalidadDictado, Carrera, "
+                                                     "idCargosDocentes");
 
-// The list insert leaves the key and the programme reference to the engine.
-const char* const kInsercionVinculacion =
-    "idDocentes, ResideLugarDictado, VinculacionEstable, CuerpoTutores, Director, MiembroComiteAcademico, "
-    "FechaDesignacion, ServicioHospitalario, DirectorHospitalario, SupervisionAlumnosHospitalario, HsDocencia, "
-    "HsInvestigacion, HsGestion, HsDireccionTesis, HsTutor, HsOtrasActividades, SemanasDocencia, "
-    "SemanasInvestigacion, SemanasGestion, SemanasDireccionTesis, SemanasTutor, SemanasOtrasActividades, "
-    "DescripcionActividades, AntiguedadAnios, ActividadesCurriculares, ModalidadDictado, Carrera, idCargosDocentes";
+// A list of the teacher's rows of one table: a detail of the teacher, keyed
+// by the table's identity.
+Constructor delDocente(const QString& nombre, const QString& tabla, const QString& alias)
+{
+    Constructor c(nombre);
+    c.detalleDe(kPorDocente, "idDocentes")
+        .identidad(QStringLiteral("id") + tabla)
+        .desde(tabla, alias)
+        .donde(QStringLiteral("(%1.idDocentes = :idDocentes)").arg(alias));
+    return c;
+}
 
 DefinicionConsulta listaSimple(const QString& nombre, const QString& tabla, const QString& alias,
                                const QString& columnas, const QString& orden = {})
@@ -453,73 +483,70 @@ DefinicionConsulta docentes()
 // The three degree lists read the same tables and differ in their kinds.
 Constructor titulos(const QString& nombre)
 {
-    Constructor c(nombre);
-    c.detalleDe(kPorDocente, "idDocentes")
-        .identidad("idTitulos")
-        .desde("Titulos", "T")
-        .interna("TiposTitulo", "TT", "T.idTiposTitulo = TT.idTiposTitulo")
+    Constructor c = delDocente(nombre, "Titulos", "T");
+    c.interna("TiposTitulo", "TT", "T.idTiposTitulo = TT.idTiposTitulo")
         .izquierda("InstitucionesUniversitarias", "IU",
                    "IU.idInstitucionesUniversitarias = T.idInstitucionesUniversitarias");
     return c;
 }
 
+// A degree list of one kind (first degree, tertiary degree): the kind is the
+// query's condition, so only a new row writes it.
+DefinicionConsulta titulosDeUnTipo(const QString& nombre, int tipo)
+{
+    return titulos(nombre)
+        .columnas("idTitulos, idDocentes, idTiposTitulo, Titulo, idInstitucionesUniversitarias, OtraInstitucion")
+        .institucion()
+        .columnas("Pais, AnioObtencion, TT.TipoTitulo")
+        .donde(QStringLiteral("(T.idTiposTitulo = %1)").arg(tipo))
+        .escribe("Titulos", "idDocentes, Titulo, idInstitucionesUniversitarias, OtraInstitucion, Pais, AnioObtencion",
+                 QStringLiteral("idTiposTitulo=%1").arg(tipo))
+        .fin();
+}
+
 std::vector<DefinicionConsulta> titulosDelDocente()
 {
-    const QString lecturaFija =
-        "idTitulos, idDocentes, idTiposTitulo, Titulo, idInstitucionesUniversitarias, OtraInstitucion";
-    const QString actualizacionFija =
-        "idDocentes, Titulo, idInstitucionesUniversitarias, OtraInstitucion, Pais, AnioObtencion";
-    const auto insercionFija = [](const char* tipo) {
-        return QStringLiteral("idDocentes, idTiposTitulo=%1, Titulo, idInstitucionesUniversitarias, "
-                              "OtraInstitucion, Pais, AnioObtencion")
-            .arg(QLatin1String(tipo));
-    };
-
     std::vector<DefinicionConsulta> c;
-    c.push_back(titulos("TitulosGrado")
-                    .columnas(lecturaFija)
-                    .otra("idInstitucionesUniversitarias", "OtraInstitucion", "IU.InstitucionUniversitaria", "Institucion")
-                    .columnas("Pais, AnioObtencion, TT.TipoTitulo")
-                    .donde("(T.idTiposTitulo = 1)")
-                    .donde("(T.idDocentes = :idDocentes)")
-                    .actualiza("Titulos", actualizacionFija, "idTitulos")
-                    .inserta("Titulos", insercionFija("1"))
-                    .elimina("Titulos", "idTitulos")
-                    .fin());
+    c.push_back(titulosDeUnTipo("TitulosGrado", 1));
     c.push_back(titulos("TitulosPosgrado")
                     .columnas("idTitulos, idDocentes, idTiposTitulo, TT.TipoTitulo, Titulo, "
                               "idInstitucionesUniversitarias")
-                    .otra("idInstitucionesUniversitarias", "OtraInstitucion", "IU.InstitucionUniversitaria", "Institucion")
+                    .institucion()
                     .columnas("OtraInstitucion, Pais, AnioObtencion")
-                    .donde("(T.idDocentes = :idDocentes)")
                     .donde("(T.idTiposTitulo NOT IN (1, 5))")
-                    .actualiza("Titulos",
-                               "idDocentes, idTiposTitulo, Titulo, OtraInstitucion, idInstitucionesUniversitarias, "
-                               "Pais, AnioObtencion",
-                               "idTitulos")
-                    .inserta("Titulos",
+                    .escribe("Titulos",
                              "idDocentes, idTiposTitulo, Titulo, idInstitucionesUniversitarias, OtraInstitucion, "
                              "Pais, AnioObtencion")
-                    .elimina("Titulos", "idTitulos")
                     .fin());
-    c.push_back(titulos("TitulosTerciarios")
-                    .columnas(lecturaFija)
-                    .otra("idInstitucionesUniversitarias", "OtraInstitucion", "IU.InstitucionUniversitaria", "Institucion")
-                    .columnas("Pais, AnioObtencion, TT.TipoTitulo")
-                    .donde("(T.idDocentes = :idDocentes)")
-                    .donde("(T.idTiposTitulo = 5)")
-                    .actualiza("Titulos", actualizacionFija, "idTitulos")
-                    .inserta("Titulos", insercionFija("5"))
-                    .elimina("Titulos", "idTitulos")
-                    .fin());
+    c.push_back(titulosDeUnTipo("TitulosTerciarios", 5));
     return c;
 }
 
-Constructor cargos(const QString& nombre)
+// A list of the teacher's posts of one kind and, where the kind has both,
+// only the current or only the past ones.
+Constructor cargos(const QString& nombre, int tipoCargo, std::optional<bool> actual = std::nullopt)
 {
-    Constructor c(nombre);
-    c.detalleDe(kPorDocente, "idDocentes").identidad("idCargosDocentes").desde("CargosDocentes", "CD");
+    Constructor c = delDocente(nombre, "CargosDocentes", "CD");
+    c.donde(QStringLiteral("(CD.idTiposCargo = %1)").arg(tipoCargo));
+    if (actual)
+        c.donde(*actual ? "(CD.Actual = 1)" : "(CD.Actual = 0)");
     return c;
+}
+
+// The joins of a post's institution and situation lists.
+Constructor& unirInstitucionYSituacion(Constructor& c)
+{
+    return c
+        .izquierda("InstitucionesUniversitarias", "IU",
+                   "CD.idInstitucionesUniversitarias = IU.idInstitucionesUniversitarias")
+        .izquierda("SituacionesCargoDocente", "SCD", "CD.idSituacionesCargoDocente = SCD.idSituacionesCargoDocente");
+}
+
+// The joins of a post's discipline and sub-discipline lists.
+Constructor& unirDisciplinas(Constructor& c)
+{
+    return c.izquierda("Subdisciplinas", "SUBD", "CD.idSubdisciplinas = SUBD.idSubdisciplinas")
+        .izquierda("Disciplinas", "D", "CD.idDisciplinas = D.idDisciplinas");
 }
 
 Constructor& disciplinasDelCargo(Constructor& c)
@@ -529,33 +556,20 @@ Constructor& disciplinasDelCargo(Constructor& c)
         .area("CD", "D", "SUBD");
 }
 
-Constructor& institucionDelCargo(Constructor& c)
-{
-    return c.otra("idInstitucionesUniversitarias", "OtraInstitucion", "IU.InstitucionUniversitaria", "Institucion");
-}
-
 std::vector<DefinicionConsulta> cargosDelDocente()
 {
     std::vector<DefinicionConsulta> c;
     {
-        Constructor q = cargos("CargosDocentesPasado");
-        q.izquierda("InstitucionesUniversitarias", "IU",
-                    "CD.idInstitucionesUniversitarias = IU.idInstitucionesUniversitarias")
-            .izquierda("SituacionesCargoDocente", "SCD",
-                       "CD.idSituacionesCargoDocente = SCD.idSituacionesCargoDocente")
-            .izquierda("TiposDesignacion", {}, "CD.idTiposDesignacion = TiposDesignacion.idTiposDesignacion")
-            .izquierda("Subdisciplinas", "SUBD", "CD.idSubdisciplinas = SUBD.idSubdisciplinas")
-            .izquierda("Disciplinas", "D", "CD.idDisciplinas = D.idDisciplinas")
-            .columnas("idCargosDocentes, idDocentes, idTiposCargo, OtraInstitucion");
-        institucionDelCargo(q).columnas("Facultad, Departamento, Catedra, Cargo");
+        Constructor q = cargos("CargosDocentesPasado", 1, false);
+        unirInstitucionYSituacion(q).izquierda("TiposDesignacion", {},
+                                               "CD.idTiposDesignacion = TiposDesignacion.idTiposDesignacion");
+        unirDisciplinas(q).columnas("idCargosDocentes, idDocentes, idTiposCargo, OtraInstitucion");
+        q.institucion().columnas("Facultad, Departamento, Catedra, Cargo");
         q.situacion("idSituacionesCargoDocente", "OtraSituacion", "SCD.SituacionCargoDocente", "Situacion")
             .columnas("FechaInicio, FechaFinalizacion, idSituacionesCargoDocente, OtraSituacion, "
                       "idInstitucionesUniversitarias, IU.InstitucionUniversitaria, TiposDesignacion.TipoDesignacion, "
                       "idTiposDesignacion, idSubdisciplinas, idDisciplinas, OtraDisciplina, OtraSubdisciplina");
-        disciplinasDelCargo(q)
-            .donde("(CD.idDocentes = :idDocentes)")
-            .donde("(CD.idTiposCargo = 1)")
-            .donde("(CD.Actual = 0)");
+        disciplinasDelCargo(q);
         c.push_back(q.conRevision()
                         .actualiza("CargosDocentes",
                                    "idTiposCargo, idInstitucionesUniversitarias, OtraInstitucion, Facultad, "
@@ -572,24 +586,17 @@ std::vector<DefinicionConsulta> cargosDelDocente()
                         .fin());
     }
     {
-        Constructor q = cargos("CargosDocentesActual");
-        q.izquierda("InstitucionesUniversitarias", "IU",
-                    "CD.idInstitucionesUniversitarias = IU.idInstitucionesUniversitarias")
-            .izquierda("SituacionesCargoDocente", "SCD",
-                       "CD.idSituacionesCargoDocente = SCD.idSituacionesCargoDocente")
-            .izquierda("Subdisciplinas", "SUBD", "CD.idSubdisciplinas = SUBD.idSubdisciplinas")
-            .izquierda("Disciplinas", "D", "CD.idDisciplinas = D.idDisciplinas")
-            .columnas("idCargosDocentes, idDocentes, idTiposCargo, IU.InstitucionUniversitaria, OtraInstitucion");
-        institucionDelCargo(q).columnas("Facultad, Departamento, Catedra, Cargo");
+        Constructor q = cargos("CargosDocentesActual", 1, true);
+        unirInstitucionYSituacion(q);
+        unirDisciplinas(q).columnas(
+            "idCargosDocentes, idDocentes, idTiposCargo, IU.InstitucionUniversitaria, OtraInstitucion");
+        q.institucion().columnas("Facultad, Departamento, Catedra, Cargo");
         q.situacion("idSituacionesCargoDocente", "OtraSituacion", "SCD.SituacionCargoDocente", "Situacion")
             .columnas("FechaInicio, FechaFinalizacion, HsRelojSemanales, CantSemanasAnuales, AnioInicio, "
                       "idSituacionesCargoDocente, OtraSituacion, idInstitucionesUniversitarias, idSubdisciplinas, "
                       "idDisciplinas, OtraDisciplina, OtraSubdisciplina");
         disciplinasDelCargo(q).columnas("idTiposDesignacion");
-        c.push_back(q.donde("(CD.idDocentes = :idDocentes)")
-                        .donde("(CD.idTiposCargo = 1)")
-                        .donde("(CD.Actual = 1)")
-                        .conRevision()
+        c.push_back(q.conRevision()
                         .actualiza("CargosDocentes",
                                    "idTiposCargo, idInstitucionesUniversitarias, OtraInstitucion, Facultad, "
                                    "Departamento, Catedra, Cargo, idSituacionesCargoDocente, OtraSituacion, "
@@ -600,72 +607,54 @@ std::vector<DefinicionConsulta> cargosDelDocente()
                         .inserta("CargosDocentes",
                                  "idDocentes, idTiposCargo=1, idInstitucionesUniversitarias, OtraInstitucion, "
                                  "Facultad, Departamento, Catedra, Cargo, idSituacionesCargoDocente, OtraSituacion, "
-                                 "Actual=1, AreaDesempenio, HsRelojSemanales, CantSemanasAnuales, AnioInicio, "
+                                 "FechaInicio, Actual=1, FechaFinalizacion, AreaDesempenio, HsRelojSemanales, "
+                                 "CantSemanasAnuales, AnioInicio, "
                                  "idDisciplinas, idSubdisciplinas, Otradisciplina, Otrasubdisciplina, "
                                  "idTiposDesignacion")
                         .elimina("CargosDocentes", "idCargosDocentes")
                         .fin());
     }
     {
-        Constructor q = cargos("CargosDocentesGestion");
+        Constructor q = cargos("CargosDocentesGestion", 2);
         q.izquierda("InstitucionesUniversitarias", "IU",
                     "CD.idInstitucionesUniversitarias = IU.idInstitucionesUniversitarias")
             .columnas("idCargosDocentes, idDocentes, idTiposCargo, IU.InstitucionUniversitaria, OtraInstitucion");
-        institucionDelCargo(q).columnas("Cargo, FechaInicio, FechaFinalizacion, HsRelojSemanales, "
-                                        "CantSemanasAnuales, Actual, idInstitucionesUniversitarias");
-        c.push_back(q.donde("(CD.idDocentes = :idDocentes)")
-                        .donde("(CD.idTiposCargo = 2)")
-                        .conRevision()
-                        .actualiza("CargosDocentes",
-                                   "idInstitucionesUniversitarias, OtraInstitucion, Cargo, HsRelojSemanales, "
-                                   "CantSemanasAnuales, FechaInicio, Actual, FechaFinalizacion",
-                                   "idCargosDocentes")
-                        .inserta("CargosDocentes",
-                                 "idDocentes, idTiposCargo=2, idInstitucionesUniversitarias, OtraInstitucion, Cargo, "
-                                 "HsRelojSemanales, CantSemanasAnuales, FechaInicio, Actual, FechaFinalizacion")
-                        .elimina("CargosDocentes", "idCargosDocentes")
+        q.institucion().columnas(
+            "Cargo, FechaInicio, FechaFinalizacion, HsRelojSemanales, CantSemanasAnuales, Actual, "
+            "idInstitucionesUniversitarias");
+        c.push_back(q.conRevision()
+                        .escribe("CargosDocentes",
+                                 "idInstitucionesUniversitarias, OtraInstitucion, Cargo, HsRelojSemanales, "
+                                 "CantSemanasAnuales, FechaInicio, Actual, FechaFinalizacion",
+                                 "idDocentes, idTiposCargo=2")
                         .fin());
     }
     {
-        Constructor q = cargos("CargosDocentesNoAcademicoActual");
-        q.izquierda("Disciplinas", "D", "CD.idDisciplinas = D.idDisciplinas")
-            .izquierda("Subdisciplinas", "SUBD", "CD.idSubdisciplinas = SUBD.idSubdisciplinas")
+        Constructor q = cargos("CargosDocentesNoAcademicoActual", 3, true);
+        unirDisciplinas(q)
             .columnas("idCargosDocentes, idDocentes, idTiposCargo")
             .como("OtraInstitucion", "Institucion")
             .columnas("FechaInicio, Cargo, HsRelojSemanales, CantSemanasAnuales, FuncionesResponsabilidades, "
                       "Servicio, AnioInicio, idDisciplinas, idSubdisciplinas, OtraDisciplina, OtraSubdisciplina");
         disciplinasDelCargo(q).columnas("idInstitucionesUniversitarias");
-        c.push_back(q.donde("(CD.idDocentes = :idDocentes)")
-                        .donde("(CD.idTiposCargo = 3)")
-                        .donde("(CD.Actual = 1)")
-                        .conRevision()
-                        .actualiza("CargosDocentes",
-                                   "idDocentes, OtraInstitucion<-Institucion, Cargo, HsRelojSemanales, "
-                                   "CantSemanasAnuales, FechaInicio, AreaDesempenio, FuncionesResponsabilidades, "
-                                   "Servicio, idDisciplinas, idSubdisciplinas, OtraSubdisciplina, OtraDisciplina, "
-                                   "idInstitucionesUniversitarias=1000",
-                                   "idCargosDocentes")
-                        .inserta("CargosDocentes",
-                                 "idDocentes, idTiposCargo=3, OtraInstitucion<-Institucion, Cargo, HsRelojSemanales, "
-                                 "CantSemanasAnuales, FechaInicio, Actual=1, AreaDesempenio, "
-                                 "FuncionesResponsabilidades, Servicio, idDisciplinas, idSubdisciplinas, "
-                                 "OtraSubdisciplina, OtraDisciplina, idInstitucionesUniversitarias=1000")
-                        .elimina("CargosDocentes", "idCargosDocentes")
+        c.push_back(q.conRevision()
+                        .escribe("CargosDocentes",
+                                 "idDocentes, OtraInstitucion<-Institucion, Cargo, HsRelojSemanales, "
+                                 "CantSemanasAnuales, FechaInicio, AreaDesempenio, FuncionesResponsabilidades, "
+                                 "Servicio, idDisciplinas, idSubdisciplinas, OtraSubdisciplina, OtraDisciplina, "
+                                 "idInstitucionesUniversitarias=1000",
+                                 "idTiposCargo=3, Actual=1")
                         .fin());
     }
     {
-        Constructor q = cargos("CargosDocentesNoAcademicoPasado");
-        q.izquierda("Subdisciplinas", "SUBD", "CD.idSubdisciplinas = SUBD.idSubdisciplinas")
-            .izquierda("Disciplinas", "D", "CD.idDisciplinas = D.idDisciplinas")
+        Constructor q = cargos("CargosDocentesNoAcademicoPasado", 3, false);
+        unirDisciplinas(q)
             .columnas("idCargosDocentes, idDocentes, idTiposCargo")
             .como("OtraInstitucion", "Institucion")
             .columnas("FechaInicio, Cargo, HsRelojSemanales, CantSemanasAnuales, FuncionesResponsabilidades, "
                       "FechaFinalizacion, OtraDisciplina, OtraSubdisciplina, idDisciplinas, idSubdisciplinas");
         disciplinasDelCargo(q);
-        c.push_back(q.donde("(CD.idDocentes = :idDocentes)")
-                        .donde("(CD.idTiposCargo = 3)")
-                        .donde("(CD.Actual = 0)")
-                        .conRevision()
+        c.push_back(q.conRevision()
                         .actualiza("CargosDocentes",
                                    "idDocentes, OtraInstitucion<-Institucion, Cargo, HsRelojSemanales, "
                                    "CantSemanasAnuales, FechaInicio, FechaFinalizacion, AreaDesempenio, "
@@ -683,173 +672,99 @@ std::vector<DefinicionConsulta> cargosDelDocente()
     return c;
 }
 
-// A detail list of one table with no joins: read every listed column, write
-// the same columns back.
-DefinicionConsulta detalleSimple(const QString& nombre, const QString& tabla, const QString& alias,
-                                 const QString& identidad, const QString& columnas, const QString& actualizacion,
-                                 const QString& insercion)
+// A detail list of one table with no joins: reads its key and the columns it
+// writes back.
+DefinicionConsulta detalleSimple(const QString& tabla, const QString& alias, const QString& columnas)
 {
-    return Constructor(nombre)
-        .detalleDe(kPorDocente, "idDocentes")
-        .identidad(identidad)
-        .desde(tabla, alias)
-        .columnas(columnas)
-        .donde(QStringLiteral("(%1.idDocentes = :idDocentes)").arg(alias))
-        .actualiza(tabla, actualizacion, identidad)
-        .inserta(tabla, insercion)
-        .elimina(tabla, identidad)
+    return delDocente(tabla, tabla, alias)
+        .columnas(QStringLiteral("id") + tabla + QStringLiteral(", ") + columnas)
+        .escribe(tabla, columnas)
         .fin();
 }
 
-// The publication lists: one table, one kind each.
-Constructor publicaciones(const QString& nombre, const QString& union_)
+// A publication list: one table, one kind, fixed by the query's condition
+// and so written only by a new row. `condicionTipo` names the column the
+// condition tests.
+DefinicionConsulta publicacionesDeUnTipo(const QString& nombre, const QString& union_, const QString& condicionTipo,
+                                         int tipo, const QString& columnas, const QString& escritas)
 {
-    Constructor c(nombre);
-    c.detalleDe(kPorDocente, "idDocentes")
-        .identidad("idPublicaciones")
-        .desde("Publicaciones", "P")
-        .interna("TiposPublicacion", "TP", union_);
-    return c;
+    return delDocente(nombre, "Publicaciones", "P")
+        .interna("TiposPublicacion", "TP", union_)
+        .columnas(columnas)
+        .donde(QStringLiteral("(%1 = %2)").arg(condicionTipo).arg(tipo))
+        .escribe("Publicaciones", escritas, QStringLiteral("idTiposPublicacion=%1").arg(tipo))
+        .fin();
 }
 
 std::vector<DefinicionConsulta> investigacionYPublicaciones()
 {
+    // Two spellings of the same join, and two columns the kind is tested on.
     const QString tpPrimero = QStringLiteral("TP.idTiposPublicacion = P.idTiposPublicacion");
-    std::vector<DefinicionConsulta> c;
-    c.push_back(detalleSimple("AntecedentesInvestigacion", "AntecedentesInvestigacion", "AI",
-                              "idAntecedentesInvestigacion",
-                              "idAntecedentesInvestigacion, idDocentes, Institucion, Categoria",
-                              "idDocentes, Institucion, Categoria", "idDocentes, Institucion, Categoria"));
-    const QString proyecto = "idDocentes, TituloProyecto, InstitucionSede, InstitucionFinanciadora, "
-                             "InstitucionEvaluadora, FechaInicio, FechaFinalizacion, CaracterParticipacion, Resultados";
-    c.push_back(detalleSimple("ProyectosInvestigacion", "ProyectosInvestigacion", "PI", "idProyectosInvestigacion",
-                              "idProyectosInvestigacion, " + proyecto, proyecto, proyecto));
-    c.push_back(publicaciones("PublicacionesRevistasConArbitrajeD", tpPrimero)
-                    .columnas("Autores, AnioPublicacion, Expuesto, Volumen, Editores, Editorial, LugarImpresion, "
-                              "Paginas, LugarRealizacion, Publicacion, PalabrasClave, idPublicaciones, "
-                              "idTiposPublicacion, idDocentes")
-                    .donde("(P.idDocentes = :idDocentes)")
-                    .donde("(TP.idTiposPublicacion = 1)")
-                    .actualiza("Publicaciones",
-                               "AnioPublicacion, Paginas, Volumen, Editorial, PalabrasClave, idDocentes, "
-                               "LugarImpresion, LugarRealizacion, Publicacion, idPublicaciones, Editores, Autores, "
-                               "Expuesto",
-                               "idPublicaciones")
-                    .inserta("Publicaciones",
-                             "AnioPublicacion, Paginas, idTiposPublicacion=1, Volumen, Editorial, PalabrasClave, "
-                             "idDocentes, LugarImpresion, LugarRealizacion, Publicacion, idPublicaciones, Editores, "
-                             "Autores, Expuesto")
-                    .elimina("Publicaciones", "idPublicaciones")
-                    .fin());
-    c.push_back(publicaciones("PublicacionesRevistasSinArbitrajeD", "P.idTiposPublicacion = TP.idTiposPublicacion")
-                    .columnas("idPublicaciones, idTiposPublicacion, TP.TipoPublicacion, Autores, AnioPublicacion, "
-                              "Publicacion, Expuesto, Volumen, Paginas, PalabrasClave, idDocentes, LugarImpresion")
-                    .donde("(P.idDocentes = :idDocentes)")
-                    .donde("(P.idTiposPublicacion = 2)")
-                    .actualiza("Publicaciones",
-                               "AnioPublicacion, Paginas, Volumen, PalabrasClave, idDocentes, LugarImpresion, "
-                               "Publicacion, idPublicaciones, Autores, Expuesto",
-                               "idPublicaciones")
-                    .inserta("Publicaciones",
-                             "AnioPublicacion, Paginas, idTiposPublicacion=2, Volumen, PalabrasClave, idDocentes, "
-                             "LugarImpresion, Publicacion, idPublicaciones, Autores, Expuesto")
-                    .elimina("Publicaciones", "idPublicaciones")
-                    .fin());
+    const QString pPrimero = QStringLiteral("P.idTiposPublicacion = TP.idTiposPublicacion");
+    const QString tipoDeLista = QStringLiteral("TP.idTiposPublicacion");
+    const QString tipoPropio = QStringLiteral("P.idTiposPublicacion");
     const QString libro = "idPublicaciones, idTiposPublicacion, TP.TipoPublicacion, Autores, AnioPublicacion, "
                           "Publicacion, Expuesto, Editores, Editorial, LugarImpresion, Paginas, PalabrasClave, "
                           "idDocentes";
-    c.push_back(publicaciones("PublicacionesLibrosCapD", tpPrimero)
-                    .columnas(libro)
-                    .donde("(P.idDocentes = :idDocentes)")
-                    .donde("(TP.idTiposPublicacion = 4)")
-                    .actualiza("Publicaciones",
-                               "AnioPublicacion, Paginas, Editorial, PalabrasClave, idDocentes, LugarImpresion, "
-                               "Publicacion, idPublicaciones, Editores, Autores, Expuesto",
-                               "idPublicaciones")
-                    .inserta("Publicaciones",
-                             "AnioPublicacion, Paginas, idTiposPublicacion=4, Editorial, PalabrasClave, idDocentes, "
-                             "LugarImpresion, Publicacion, idPublicaciones, Editores, Autores, Expuesto")
-                    .elimina("Publicaciones", "idPublicaciones")
-                    .fin());
-    c.push_back(publicaciones("PublicacionesLibrosD", tpPrimero)
-                    .columnas(libro)
-                    .donde("(P.idDocentes = :idDocentes)")
-                    .donde("(TP.idTiposPublicacion = 3)")
-                    .actualiza("Publicaciones",
-                               "AnioPublicacion, Paginas, Editorial, PalabrasClave, LugarImpresion, Publicacion, "
-                               "idPublicaciones, Editores, Autores, Expuesto, idDocentes",
-                               "idPublicaciones")
-                    .inserta("Publicaciones",
-                             "AnioPublicacion, Paginas, idTiposPublicacion=3, Editorial, PalabrasClave, "
-                             "LugarImpresion, Publicacion, idPublicaciones, Editores, Autores, Expuesto, idDocentes")
-                    .elimina("Publicaciones", "idPublicaciones")
-                    .fin());
-    c.push_back(publicaciones("PublicacionesTrabajosD", tpPrimero)
-                    .columnas("idPublicaciones, idTiposPublicacion, TP.TipoPublicacion, Autores, AnioPublicacion, "
-                              "Publicacion, Expuesto, LugarRealizacion, PalabrasClave, idDocentes")
-                    .donde("(P.idDocentes = :idDocentes)")
-                    .donde("(P.idTiposPublicacion = 5)")
-                    .actualiza("Publicaciones",
-                               "AnioPublicacion, PalabrasClave, idDocentes, LugarRealizacion, Publicacion, "
-                               "idPublicaciones, Autores, Expuesto",
-                               "idPublicaciones")
-                    .inserta("Publicaciones",
-                             "AnioPublicacion, idTiposPublicacion=5, PalabrasClave, idDocentes, LugarRealizacion, "
-                             "Publicacion, idPublicaciones, Autores, Expuesto")
-                    .elimina("Publicaciones", "idPublicaciones")
-                    .fin());
+    const QString escrituraLibro = "AnioPublicacion, Paginas, Editorial, PalabrasClave, idDocentes, LugarImpresion, "
+                                   "Publicacion, idPublicaciones, Editores, Autores, Expuesto";
+
+    std::vector<DefinicionConsulta> c;
+    c.push_back(detalleSimple("AntecedentesInvestigacion", "AI", "idDocentes, Institucion, Categoria"));
+    c.push_back(detalleSimple("ProyectosInvestigacion", "PI",
+                              "idDocentes, TituloProyecto, InstitucionSede, InstitucionFinanciadora, "
+                              "InstitucionEvaluadora, FechaInicio, FechaFinalizacion, CaracterParticipacion, "
+                              "Resultados"));
+    c.push_back(publicacionesDeUnTipo(
+        "PublicacionesRevistasConArbitrajeD", tpPrimero, tipoDeLista, 1,
+        "Autores, AnioPublicacion, Expuesto, Volumen, Editores, Editorial, LugarImpresion, Paginas, "
+        "LugarRealizacion, Publicacion, PalabrasClave, idPublicaciones, idTiposPublicacion, idDocentes",
+        "AnioPublicacion, Paginas, Volumen, Editorial, PalabrasClave, idDocentes, LugarImpresion, "
+        "LugarRealizacion, Publicacion, idPublicaciones, Editores, Autores, Expuesto"));
+    c.push_back(publicacionesDeUnTipo(
+        "PublicacionesRevistasSinArbitrajeD", pPrimero, tipoPropio, 2,
+        "idPublicaciones, idTiposPublicacion, TP.TipoPublicacion, Autores, AnioPublicacion, Publicacion, "
+        "Expuesto, Volumen, Paginas, PalabrasClave, idDocentes, LugarImpresion",
+        "AnioPublicacion, Paginas, Volumen, PalabrasClave, idDocentes, LugarImpresion, Publicacion, "
+        "idPublicaciones, Autores, Expuesto"));
+    c.push_back(publicacionesDeUnTipo("PublicacionesLibrosCapD", tpPrimero, tipoDeLista, 4, libro, escrituraLibro));
+    c.push_back(publicacionesDeUnTipo("PublicacionesLibrosD", tpPrimero, tipoDeLista, 3, libro, escrituraLibro));
+    c.push_back(publicacionesDeUnTipo(
+        "PublicacionesTrabajosD", tpPrimero, tipoPropio, 5,
+        "idPublicaciones, idTiposPublicacion, TP.TipoPublicacion, Autores, AnioPublicacion, Publicacion, "
+        "Expuesto, LugarRealizacion, PalabrasClave, idDocentes",
+        "AnioPublicacion, PalabrasClave, idDocentes, LugarRealizacion, Publicacion, idPublicaciones, Autores, "
+        "Expuesto"));
     return c;
+}
+
+// The two product lists: one table, told apart by Protegido.
+DefinicionConsulta productos(const QString& nombre, bool protegido, const QString& columnas, const QString& escritas)
+{
+    const QString valor = protegido ? QStringLiteral("1") : QStringLiteral("0");
+    return delDocente(nombre, "Productos", "P")
+        .columnas(columnas)
+        .donde(QStringLiteral("(P.Protegido = %1)").arg(valor))
+        .escribe("Productos", QString(escritas).arg(valor))
+        .fin();
 }
 
 std::vector<DefinicionConsulta> productosYReuniones()
 {
     std::vector<DefinicionConsulta> c;
-    c.push_back(Constructor("ProductosProtegidosD")
-                    .detalleDe(kPorDocente, "idDocentes")
-                    .identidad("idProductos")
-                    .desde("Productos", "P")
-                    .columnas("idProductos, Protegido, FechaOtorgamiento, FechaSolicitud, Titular, Producto, "
-                              "idDocentes")
-                    .donde("(P.Protegido = 1)")
-                    .donde("(P.idDocentes = :idDocentes)")
-                    .actualiza("Productos",
-                               "FechaOtorgamiento, Producto, Protegido=1, idProductos, FechaSolicitud, idDocentes, "
-                               "Titular",
-                               "idProductos")
-                    .inserta("Productos",
-                             "FechaOtorgamiento, Producto, Protegido=1, idProductos, FechaSolicitud, idDocentes, "
-                             "Titular")
-                    .elimina("Productos", "idProductos")
-                    .fin());
-    c.push_back(Constructor("ProductosNoProtegidosD")
-                    .detalleDe(kPorDocente, "idDocentes")
-                    .identidad("idProductos")
-                    .desde("Productos", "P")
-                    .columnas("idProductos, Producto, Descripcion, Protegido, idDocentes")
-                    .donde("(P.Protegido = 0)")
-                    .donde("(P.idDocentes = :idDocentes)")
-                    .actualiza("Productos", "Producto, Protegido=0, idProductos, idDocentes, Descripcion",
-                               "idProductos")
-                    .inserta("Productos", "Producto, Protegido=0, idProductos, idDocentes, Descripcion")
-                    .elimina("Productos", "idProductos")
-                    .fin());
-    c.push_back(Constructor("ReunionesCientificas")
-                    .detalleDe(kPorDocente, "idDocentes")
-                    .identidad("idReunionesCientificas")
-                    .desde("ReunionesCientificas", "RC")
+    c.push_back(productos("ProductosProtegidosD", true,
+                          "idProductos, Protegido, FechaOtorgamiento, FechaSolicitud, Titular, Producto, idDocentes",
+                          "FechaOtorgamiento, Producto, Protegido=%1, idProductos, FechaSolicitud, idDocentes, Titular"));
+    c.push_back(productos("ProductosNoProtegidosD", false, "idProductos, Producto, Descripcion, Protegido, idDocentes",
+                          "Producto, Protegido=%1, idProductos, idDocentes, Descripcion"));
+    c.push_back(delDocente("ReunionesCientificas", "ReunionesCientificas", "RC")
                     .izquierda("TiposParticipacion", "TP", "RC.idTiposParticipacion = TP.idTiposParticipacion")
                     .columnas("idReunionesCientificas, idDocentes, ReunionCientifica, idTiposParticipacion, Evento, "
                               "Lugar, Fecha, OtroTipoParticipacion")
                     .otra("idTiposParticipacion", "OtroTipoParticipacion", "TP.TipoParticipacion", "TipoParticipacion")
-                    .donde("(RC.idDocentes = :idDocentes)")
-                    .actualiza("ReunionesCientificas",
-                               "Fecha, ReunionCientifica, idTiposParticipacion, idDocentes, Lugar, Evento, "
-                               "OtroTipoParticipacion",
-                               "idReunionesCientificas")
-                    .inserta("ReunionesCientificas",
+                    .escribe("ReunionesCientificas",
                              "Fecha, ReunionCientifica, idTiposParticipacion, idDocentes, Lugar, Evento, "
                              "OtroTipoParticipacion")
-                    .elimina("ReunionesCientificas", "idReunionesCientificas")
                     .fin());
     return c;
 }
@@ -873,10 +788,7 @@ std::vector<DefinicionConsulta> evaluacion()
     }
     c.push_back(resumen.donde("(ED.idDocentes = :idDocentes)").fin());
 
-    c.push_back(Constructor("ExperienciasEvaluacion")
-                    .detalleDe(kPorDocente, "idDocentes")
-                    .identidad("idExperienciasEvaluacion")
-                    .desde("ExperienciasEvaluacion", "EE")
+    c.push_back(delDocente("ExperienciasEvaluacion", "ExperienciasEvaluacion", "EE")
                     .izquierda("TiposExperienciaDocente", "TED",
                                "EE.idTiposExperienciaDocente = TED.idTiposExperienciaDocente")
                     .columnas("idExperienciasEvaluacion, idDocentes, idTiposExperienciaDocente, InstitucionConvocante, "
@@ -884,15 +796,9 @@ std::vector<DefinicionConsulta> evaluacion()
                     .otra("idTiposExperienciaDocente", "OtroTipoExperienciaDocente", "TED.TipoExperienciaDocente",
                           "TipoExperienciaDocente")
                     .comoCitado("TED.TipoExperienciaDocente", "TED.TipoExperienciaDocente")
-                    .donde("(EE.idDocentes = :idDocentes)")
-                    .actualiza("ExperienciasEvaluacion",
-                               "Fecha, Lugar, InstitucionConvocante, idTiposExperienciaDocente, "
-                               "idExperienciasEvaluacion, OtroTipoExperienciaDocente, idDocentes",
-                               "idExperienciasEvaluacion")
-                    .inserta("ExperienciasEvaluacion",
+                    .escribe("ExperienciasEvaluacion",
                              "Fecha, Lugar, InstitucionConvocante, idTiposExperienciaDocente, "
-                             "OtroTipoExperienciaDocente, idDocentes")
-                    .elimina("ExperienciasEvaluacion", "idExperienciasEvaluacion")
+                             "idExperienciasEvaluacion, OtroTipoExperienciaDocente, idDocentes")
                     .fin());
     return c;
 }
@@ -908,28 +814,19 @@ std::vector<DefinicionConsulta> actividadesYVinculaciones()
                     .desde("CargosActividadesGrado", "CAG")
                     .columnas(grado)
                     .donde("(CAG.idCargosDocentes = :idCargosDocentes)")
-                    .actualiza("CargosActividadesGrado", grado, "idCargosActividadesGrado")
-                    .inserta("CargosActividadesGrado", grado)
-                    .elimina("CargosActividadesGrado", "idCargosActividadesGrado")
+                    .escribe("CargosActividadesGrado", grado)
                     .fin());
 
     const QString formacion = "idCarreraFormacionDocente, idDocentes, idInstitucionesUniversitarias, "
                               "UnidadAcademica, Titulo, AnioObtencion, DuracionCarrera, Otrainstitucion";
-    c.push_back(Constructor("CarreraFormacionDocente")
-                    .detalleDe(kPorDocente, "idDocentes")
-                    .identidad("idCarreraFormacionDocente")
-                    .desde("CarreraFormacionDocente", "CFD")
+    c.push_back(delDocente("CarreraFormacionDocente", "CarreraFormacionDocente", "CFD")
                     .izquierda("InstitucionesUniversitarias", "IU",
                                "CFD.idInstitucionesUniversitarias = IU.idInstitucionesUniversitarias")
                     .columnas("idCarreraFormacionDocente, idDocentes, idInstitucionesUniversitarias, "
                               "UnidadAcademica, Titulo, AnioObtencion, DuracionCarrera, OtraInstitucion")
-                    .otra("idInstitucionesUniversitarias", "OtraInstitucion", "IU.InstitucionUniversitaria",
-                          "Institucion")
+                    .institucion()
                     .columnas("IU.InstitucionUniversitaria")
-                    .donde("(CFD.idDocentes = :idDocentes)")
-                    .actualiza("CarreraFormacionDocente", formacion, "idCarreraFormacionDocente")
-                    .inserta("CarreraFormacionDocente", formacion)
-                    .elimina("CarreraFormacionDocente", "idCarreraFormacionDocente")
+                    .escribe("CarreraFormacionDocente", formacion)
                     .fin());
 
     c.push_back(Constructor("VinculacionCarrerasPosgrado")
@@ -942,18 +839,13 @@ std::vector<DefinicionConsulta> actividadesYVinculaciones()
                     .columnas("ModalidadDictado")
                     .etiqueta("ModalidadDictado", "Presencial", "Semipresencial o a distancia", "Modalidad")
                     .columnas("Carrera, idCargosDocentes, ActividadesCurriculares")
-                    .actualiza("VinculacionCarrerasPosgrado", kEscrituraVinculacion, "idVinculacionCarrerasPosgrado")
-                    .inserta("VinculacionCarrerasPosgrado", kInsercionVinculacion)
-                    .elimina("VinculacionCarrerasPosgrado", "idVinculacionCarrerasPosgrado")
+                    .escribe("VinculacionCarrerasPosgrado", kEscrituraVinculacion)
                     .fin());
 
-    c.push_back(cargos("CargosDocentesHospitalarioActual")
+    c.push_back(cargos("CargosDocentesHospitalarioActual", 4, true)
                     .columnas("idCargosDocentes, idDocentes, idTiposCargo, Cargo, Servicio")
                     .como("OtraInstitucion", "Institucion")
                     .columnas("AnioInicio, Actual")
-                    .donde("(CD.idDocentes = :idDocentes)")
-                    .donde("(CD.idTiposCargo = 4)")
-                    .donde("(CD.Actual = 1)")
                     .actualiza("CargosDocentes",
                                "idCargosDocentes, idDocentes, OtraInstitucion<-Institucion, Cargo, AnioInicio, "
                                "Servicio, idInstitucionesUniversitarias=1000, Actual=1",
@@ -974,9 +866,7 @@ std::vector<DefinicionConsulta> actividadesYVinculaciones()
                     .total("VCP")
                     .columnas("ModalidadDictado, Carrera, idCargosDocentes, ActividadesCurriculares")
                     .donde("(VCP.idCargosDocentes = :idCargosDocentes)")
-                    .actualiza("VinculacionCarrerasPosgrado", kEscrituraVinculacion, "idVinculacionCarrerasPosgrado")
-                    .inserta("VinculacionCarrerasPosgrado", kEscrituraVinculacion)
-                    .elimina("VinculacionCarrerasPosgrado", "idVinculacionCarrerasPosgrado")
+                    .escribe("VinculacionCarrerasPosgrado", kEscrituraVinculacion)
                     .fin());
     return c;
 }

@@ -10,15 +10,17 @@
 // master condition last; write statements name their table on their first
 // line and take one assignment or value per line.
 
+#include "EsquemaFicha.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
 
-enum class TipoCampo { Entero, Texto, Booleano, Fecha };
-
+// A field that shows a table column takes the column's type and length from
+// the record schema; a computed field has the type of the value computed.
 struct DefinicionCampo {
     QString nombre;
-    TipoCampo tipo = TipoCampo::Entero;
+    TipoColumna tipo = TipoColumna::Entero;
     int tamanio = 0;             // characters, texts only
     bool calculado = false;      // computed by the SELECT (not a table column)
     bool soloMemoria = false;    // no statement reads or writes it

@@ -57,16 +57,16 @@ const QHash<QString, QStringList>& tablaValoresIniciales()
     return tabla;
 }
 
-QVariant valorTipado(TipoCampo tipo, const QString& texto, const QDate& hoy)
+QVariant valorTipado(TipoColumna tipo, const QString& texto, const QDate& hoy)
 {
     if (texto == QLatin1String("$hoy"))
         return hoy;
     const QString valor = texto == QLatin1String("$anio") ? QString::number(hoy.year()) : texto;
     switch (tipo) {
-    case TipoCampo::Entero: return valor.toLongLong();
-    case TipoCampo::Booleano: return valor == QLatin1String("true");
-    case TipoCampo::Fecha: return QDate::fromString(valor, Qt::ISODate);
-    case TipoCampo::Texto: break;
+    case TipoColumna::Entero: return valor.toLongLong();
+    case TipoColumna::Booleano: return valor == QLatin1String("true");
+    case TipoColumna::Fecha: return QDate::fromString(valor, Qt::ISODate);
+    case TipoColumna::Texto: break;
     }
     return valor;
 }
@@ -82,7 +82,7 @@ ValoresIniciales valoresNuevoRegistro(const QString& consulta, const QDate& hoy)
     for (const QString& item : tablaValoresIniciales().value(definicion->nombre)) {
         const QString campo = item.section(QLatin1Char('='), 0, 0);
         const DefinicionCampo* def = definicion->campo(campo);
-        const TipoCampo tipo = def ? def->tipo : TipoCampo::Texto;
+        const TipoColumna tipo = def ? def->tipo : TipoColumna::Texto;
         valores.emplace_back(campo, valorTipado(tipo, item.section(QLatin1Char('='), 1), hoy));
     }
     return valores;

@@ -1,6 +1,7 @@
 #include "dmQuillane.h"
 
 #include "ConsultasCatalogo.h"
+#include "EsquemaFicha.h"
 #include "FControlador.h"
 #include "ReglasDatos.h"
 #include "TnxBaseDatos.h"
@@ -19,13 +20,13 @@ void registrar(const char* operacion, const QString& texto)
     cfRegistrar(QStringLiteral("dmQuillane.%1: %2").arg(QLatin1String(operacion), texto));
 }
 
-FieldType tipoDeCampo(TipoCampo tipo)
+FieldType tipoDeCampo(TipoColumna tipo)
 {
     switch (tipo) {
-    case TipoCampo::Entero: return FieldType::Integer;
-    case TipoCampo::Texto: return FieldType::Text;
-    case TipoCampo::Booleano: return FieldType::Boolean;
-    case TipoCampo::Fecha: return FieldType::Date;
+    case TipoColumna::Entero: return FieldType::Integer;
+    case TipoColumna::Texto: return FieldType::Text;
+    case TipoColumna::Booleano: return FieldType::Boolean;
+    case TipoColumna::Fecha: return FieldType::Date;
     }
     return FieldType::Text;
 }
@@ -122,18 +123,27 @@ NxDatabase& TdmQuillane::baseDatos() const
     return ndbQuillane_->database();
 }
 
+namespace {
+
+// A component of the module by name; `clase` says what was looked for.
+template <typename T>
+T& componente(const QObject& modulo, const QString& nombre, const char* clase)
+{
+    if (auto* encontrado = modulo.findChild<T*>(nombre, Qt::FindDirectChildrenOnly))
+        return *encontrado;
+    throw EDatabaseError(QStringLiteral("No existe %1 %2.").arg(QString::fromUtf8(clase), nombre));
+}
+
+}  // namespace
+
 TnxMemQuery& TdmQuillane::consulta(const QString& nombre) const
 {
-    if (auto* encontrada = findChild<TnxMemQuery*>(nombre, Qt::FindDirectChildrenOnly))
-        return *encontrada;
-    throw EDatabaseError(QStringLiteral("No existe la consulta %1.").arg(nombre));
+    return componente<TnxMemQuery>(*this, nombre, "la consulta");
 }
 
 DataSource& TdmQuillane::fuenteDatos(const QString& nombre) const
 {
-    if (auto* encontrada = findChild<DataSource*>(nombre, Qt::FindDirectChildrenOnly))
-        return *encontrada;
-    throw EDatabaseError(QStringLiteral("No existe la fuente de datos %1.").arg(nombre));
+    return componente<DataSource>(*this, nombre, "la fuente de datos");
 }
 
 QStringList TdmQuillane::sqlTituloMaximo() const
@@ -164,16 +174,13 @@ void TdmQuillane::asignarReglas()
     }
 
     // Summaries and the two views of the postgraduate links.
-    consulta(QStringLiteral("nxqExperienciasEvaluacion"))
-        .setEventHandler(DatasetEvent::AfterPost, [this](MemDataset&) {
-            refrescarTrasCambio(QStringLiteral("nxqExperienciasEvaluacionDocente"),
-                                QStringLiteral("nxqExperienciasEvaluacionAfterPost"));
+    TnxMemQuery& experiencias = consulta(QStringLiteral("nxqExperienciasEvaluacion"));
+    for (const auto& [evento, origen] : {std::pair{DatasetEvent::AfterPost, "nxqExperienciasEvaluacionAfterPost"},
+                                         std::pair{DatasetEvent::AfterDelete, "nxqExperienciasEvaluacionAfterDelete"}}) {
+        experiencias.setEventHandler(evento, [this, origen = QLatin1String(origen)](MemDataset&) {
+            refrescarTrasCambio(QStringLiteral("nxqExperienciasEvaluacionDocente"), origen);
         });
-    consulta(QStringLiteral("nxqExperienciasEvaluacion"))
-        .setEventHandler(DatasetEvent::AfterDelete, [this](MemDataset&) {
-            refrescarTrasCambio(QStringLiteral("nxqExperienciasEvaluacionDocente"),
-                                QStringLiteral("nxqExperienciasEvaluacionAfterDelete"));
-        });
+    }
     TnxMemQuery& actividadesPosgrado = consulta(QStringLiteral("nxqCargosDocentesActividadesPosgrado"));
     for (DatasetEvent evento : {DatasetEvent::AfterPost, DatasetEvent::AfterDelete}) {
         actividadesPosgrado.setEventHandler(evento, [this](MemDataset&) {
@@ -294,25 +301,22 @@ void TdmQuillane::ObtenerTablas(QStringList& lista)
 {
     NxDatabase& db = baseDatos();
     const bool estabaConectada = db.isConnected();
+    // The connection goes back as it was, also when listing failed.
+    const auto restaurar = [&] {
+        registrar("ObtenerTablas", QStringLiteral("Restaurando la base de datos a su estado anterior"));
+        if (!estabaConectada)
+            db.disconnect();
+    };
     try {
         if (!estabaConectada)
             db.connect();
         registrar("ObtenerTablas", QStringLiteral("Obteniendo el listado de tablas"));
-        lista.clear();
-        for (const QString& tabla : db.tableNames()) {
-            if (tabla.startsWith(QLatin1Char('_')) || tabla.compare(QLatin1String("checksum"), Qt::CaseInsensitive) == 0)
-                continue;
-            lista << tabla;
-        }
+        lista = filtrarTablasDeFicha(db.tableNames());
     } catch (...) {
-        registrar("ObtenerTablas", QStringLiteral("Restaurando la base de datos a su estado anterior"));
-        if (!estabaConectada)
-            db.disconnect();
+        restaurar();
         throw;
     }
-    registrar("ObtenerTablas", QStringLiteral("Restaurando la base de datos a su estado anterior"));
-    if (!estabaConectada)
-        db.disconnect();
+    restaurar();
 }
 
 void TdmQuillane::IniciarTransaccion()

@@ -33,13 +33,18 @@ struct Operacion {
     int codigo;
 };
 
-// Runs an operation over the named tables; any failure but the silent abort
-// becomes the operation's EEDFError naming the table being handled.
-void conTablas(const Operacion& operacion, const std::function<void(QString& tablaActual)>& cuerpo)
+// Runs an operation over the named tables of the registered modules; nothing
+// while the analysis runs. Any failure but the silent abort becomes the
+// operation's EEDFError naming the table being handled.
+void ejecutar(const Operacion& operacion, const TModulos& modulos,
+              const std::function<void(NxDatabase& db, QString& tablaActual)>& cuerpo)
 {
+    if (ModoAnalisis)
+        return;
+    NxDatabase& db = BuscarDatabase(modulos)->database();
     QString tablaActual;
     try {
-        cuerpo(tablaActual);
+        cuerpo(db, tablaActual);
     } catch (const ESilentAbort&) {
         throw;
     } catch (const std::exception&) {
@@ -57,6 +62,12 @@ void paraCada(const TModulos& modulos, const QStringList& nombres, bool alReves,
         if (MemDataset* dataset = datasetDe(modulos, tablaActual))
             accion(*dataset);
     }
+}
+
+void deshacerSiHayTransaccion(NxDatabase& db)
+{
+    if (db.inTransaction())
+        db.rollback();
 }
 
 }  // namespace
@@ -93,57 +104,43 @@ TnxBaseDatos* BuscarDatabase(const TModulos& modulos)
 
 void IniciarTransaccion(const TModulos& modulos, const QStringList& tablas)
 {
-    if (ModoAnalisis)
-        return;
-    NxDatabase& db = BuscarDatabase(modulos)->database();
-    conTablas({"IniciarTransaccion", "No se pudo iniciar la transacción. Es posible que la tabla no exista.", 83},
-              [&](QString& tablaActual) {
-                  if (db.inTransaction())
-                      return;
-                  db.startTransaction();
-                  paraCada(modulos, tablas, false, tablaActual, [](MemDataset& d) { d.startTransaction(); });
-              });
+    ejecutar({"IniciarTransaccion", "No se pudo iniciar la transacción. Es posible que la tabla no exista.", 83},
+             modulos, [&](NxDatabase& db, QString& tablaActual) {
+                 if (db.inTransaction())
+                     return;  // an outer transaction already spans the point
+                 db.startTransaction();
+                 paraCada(modulos, tablas, false, tablaActual, [](MemDataset& d) { d.startTransaction(); });
+             });
 }
 
 void AceptarTransaccion(const TModulos& modulos, const QStringList& tablas)
 {
-    if (ModoAnalisis)
-        return;
-    NxDatabase& db = BuscarDatabase(modulos)->database();
-    conTablas({"AceptarTransaccion", "No se pudo aceptar la transacción. Es posible que la tabla no exista.", 105},
-              [&](QString& tablaActual) {
-                  if (db.inTransaction())
-                      db.commit();
-                  paraCada(modulos, tablas, true, tablaActual, [](MemDataset& d) { d.commit(); });
-              });
+    ejecutar({"AceptarTransaccion", "No se pudo aceptar la transacción. Es posible que la tabla no exista.", 105},
+             modulos, [&](NxDatabase& db, QString& tablaActual) {
+                 if (db.inTransaction())
+                     db.commit();
+                 paraCada(modulos, tablas, true, tablaActual, [](MemDataset& d) { d.commit(); });
+             });
 }
 
 void CancelarTransaccion(const TModulos& modulos, const QStringList& tablas)
 {
-    if (ModoAnalisis)
-        return;
-    NxDatabase& db = BuscarDatabase(modulos)->database();
-    conTablas({"CancelarTransaccion", "No se pudo cancelar la transacción. Es posible que la tabla no exista.", 126},
-              [&](QString& tablaActual) {
-                  if (db.inTransaction())
-                      db.rollback();
-                  paraCada(modulos, tablas, false, tablaActual, [](MemDataset& d) { d.rollback(); });
-              });
+    ejecutar({"CancelarTransaccion", "No se pudo cancelar la transacción. Es posible que la tabla no exista.", 126},
+             modulos, [&](NxDatabase& db, QString& tablaActual) {
+                 deshacerSiHayTransaccion(db);
+                 paraCada(modulos, tablas, false, tablaActual, [](MemDataset& d) { d.rollback(); });
+             });
 }
 
 void VolverAlEstadoInicial(const TModulos& modulos, const QStringList& tablas)
 {
-    if (ModoAnalisis)
-        return;
-    NxDatabase& db = BuscarDatabase(modulos)->database();
-    conTablas({"VolverAlEstadoInicial",
-               "No se pudo restablecer el sistema al estado inicial. Es posible que la tabla no exista.", 152},
-              [&](QString& tablaActual) {
-                  if (db.inTransaction())
-                      db.rollback();
-                  paraCada(modulos, tablas, false, tablaActual, [](MemDataset& d) { d.close(); });
-                  paraCada(modulos, tablas, false, tablaActual, [](MemDataset& d) { d.open(); });
-              });
+    ejecutar({"VolverAlEstadoInicial",
+              "No se pudo restablecer el sistema al estado inicial. Es posible que la tabla no exista.", 152},
+             modulos, [&](NxDatabase& db, QString& tablaActual) {
+                 deshacerSiHayTransaccion(db);
+                 paraCada(modulos, tablas, false, tablaActual, [](MemDataset& d) { d.close(); });
+                 paraCada(modulos, tablas, false, tablaActual, [](MemDataset& d) { d.open(); });
+             });
 }
 
 }  // namespace edfDBFunciones

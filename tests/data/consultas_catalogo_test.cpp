@@ -74,28 +74,28 @@ TEST(CatalogoConsultas, TiposDeLosCampos)
     struct Caso {
         const char* consulta;
         const char* campo;
-        TipoCampo tipo;
+        TipoColumna tipo;
         int tamanio;
         bool calculado;
     };
     const Caso casos[] = {
-        {"nxqDocentes", "Disciplina", TipoCampo::Texto, 255, true},
-        {"nxqDocentes", "TituloMaximo", TipoCampo::Texto, 20, false},
-        {"nxqDocentes", "FechaNacimiento", TipoCampo::Fecha, 0, false},
-        {"nxqDocentes", "InvestigacionCONICET", TipoCampo::Booleano, 0, false},
-        {"nxqDocentes", "Calle", TipoCampo::Texto, 55, false},
-        {"nxqCargosDocentesPasado", "AreaDesempenio", TipoCampo::Texto, 162, true},
-        {"nxqCargosDocentesPasado", "Situacion", TipoCampo::Texto, 30, true},
-        {"nxqCargosDocentesPasado", "REVISADO", TipoCampo::Booleano, 0, false},
-        {"nxqTitulosGrado", "Institucion", TipoCampo::Texto, 100, true},
-        {"nxqReunionesCientificas", "TipoParticipacion", TipoCampo::Texto, 80, true},
-        {"nxqExperienciasEvaluacion", "TipoExperienciaDocente", TipoCampo::Texto, 70, true},
-        {"nxqExperienciasEvaluacion", "TED.TipoExperienciaDocente", TipoCampo::Texto, 70, false},
-        {"nxqExperienciasEvaluacionDocente", "E8", TipoCampo::Texto, 2, true},
-        {"nxqVinculacionCarrerasPosgrado", "Vinculacion", TipoCampo::Texto, 8, true},
-        {"nxqVinculacionCarrerasPosgrado", "Modalidad", TipoCampo::Texto, 28, true},
-        {"nxqVinculacionCarrerasPosgrado", "TotalHsSemanales", TipoCampo::Entero, 0, true},
-        {"nxqCargosDocentesHospitalarioActual", "Institucion", TipoCampo::Texto, 100, false},
+        {"nxqDocentes", "Disciplina", TipoColumna::Texto, 255, true},
+        {"nxqDocentes", "TituloMaximo", TipoColumna::Texto, 20, false},
+        {"nxqDocentes", "FechaNacimiento", TipoColumna::Fecha, 0, false},
+        {"nxqDocentes", "InvestigacionCONICET", TipoColumna::Booleano, 0, false},
+        {"nxqDocentes", "Calle", TipoColumna::Texto, 55, false},
+        {"nxqCargosDocentesPasado", "AreaDesempenio", TipoColumna::Texto, 162, true},
+        {"nxqCargosDocentesPasado", "Situacion", TipoColumna::Texto, 30, true},
+        {"nxqCargosDocentesPasado", "REVISADO", TipoColumna::Booleano, 0, false},
+        {"nxqTitulosGrado", "Institucion", TipoColumna::Texto, 100, true},
+        {"nxqReunionesCientificas", "TipoParticipacion", TipoColumna::Texto, 80, true},
+        {"nxqExperienciasEvaluacion", "TipoExperienciaDocente", TipoColumna::Texto, 70, true},
+        {"nxqExperienciasEvaluacion", "TED.TipoExperienciaDocente", TipoColumna::Texto, 70, false},
+        {"nxqExperienciasEvaluacionDocente", "E8", TipoColumna::Texto, 2, true},
+        {"nxqVinculacionCarrerasPosgrado", "Vinculacion", TipoColumna::Texto, 8, true},
+        {"nxqVinculacionCarrerasPosgrado", "Modalidad", TipoColumna::Texto, 28, true},
+        {"nxqVinculacionCarrerasPosgrado", "TotalHsSemanales", TipoColumna::Entero, 0, true},
+        {"nxqCargosDocentesHospitalarioActual", "Institucion", TipoColumna::Texto, 100, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.consulta) + "." + c.campo);

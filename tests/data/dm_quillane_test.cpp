@@ -2,7 +2,6 @@
 // against the schema, every writing query round-tripped, the data rules and
 // the module operations.
 #include "ConsultasCatalogo.h"
-#include "ConsultasColumnas.h"
 #include "FControlador.h"
 #include "ReglasDatos.h"
 #include "TnxBaseDatos.h"
@@ -15,6 +14,7 @@
 #include "test_support.h"
 #include "user_interaction.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
@@ -109,21 +109,51 @@ TEST_F(ModuloConFicha, CadaSentenciaDelCatalogoCorreSobreLasTablas)
     db().rollback();
 }
 
-// The field types of the queries come from the same columns as the tables.
-TEST(CatalogoYEsquema, ColumnasConElMismoTipoYLongitud)
+// Tables of a SELECT by the name its columns use: the alias, or the table
+// name itself; the empty name stands for the base table.
+QMap<QString, QString> tablasDeLaLectura(const QStringList& sql)
 {
-    int columnas = 0;
-    for (const DefinicionTabla& tabla : tablasDeFicha()) {
-        for (const DefinicionColumna& columna : tabla.columnas) {
-            SCOPED_TRACE((tabla.nombre + "." + columna.nombre).toStdString());
-            const ColumnaTabla* nuestra = buscarColumnaTabla(tabla.nombre, columna.nombre);
-            ASSERT_TRUE(nuestra);
-            EXPECT_EQ(static_cast<int>(nuestra->tipo), static_cast<int>(columna.tipo));
-            EXPECT_EQ(nuestra->tamanio, columna.longitud);
-            ++columnas;
+    static const QRegularExpression union_("JOIN (\\w+)(?: (\\w+))? ON ");
+    QMap<QString, QString> tablas;
+    const int desde = sql.indexOf("FROM");
+    const QStringList base = QString(sql[desde + 1]).remove(';').split(' ');
+    tablas[""] = tablas[base[0]] = base[0];
+    if (base.size() > 1)
+        tablas[base[1]] = base[0];
+    for (int i = desde + 2; i < sql.size(); ++i) {
+        const auto m = union_.match(sql[i]);
+        if (m.hasMatch())
+            tablas[m.captured(2).isEmpty() ? m.captured(1) : m.captured(2)] = m.captured(1);
+    }
+    return tablas;
+}
+
+// Every field that shows a table column as it stands has the type and the
+// length the record schema gives that column, read from the SELECT's own
+// text: the schema is the one source of both.
+TEST(CatalogoYEsquema, CadaCampoDeColumnaTieneElTipoYLaLongitudDelEsquema)
+{
+    int campos = 0;
+    for (const DefinicionConsulta& def : catalogoConsultas()) {
+        const QMap<QString, QString> tablas = tablasDeLaLectura(def.sql);
+        int linea = 1;
+        for (const DefinicionCampo& campo : def.campos) {
+            if (campo.soloMemoria)
+                continue;
+            const QString expresion = def.sql[linea++].section(" AS ", 0, 0).remove(',');
+            if (campo.calculado)
+                continue;
+            SCOPED_TRACE((def.nombre + "." + campo.nombre + " = " + expresion).toStdString());
+            const QString alias = expresion.contains('.') ? expresion.section('.', 0, 0) : QString();
+            ASSERT_TRUE(tablas.contains(alias));
+            const DefinicionColumna* columna = buscarColumnaDeFicha(tablas[alias], expresion.section('.', -1));
+            ASSERT_TRUE(columna);
+            EXPECT_EQ(campo.tipo, columna->tipo);
+            EXPECT_EQ(campo.tamanio, columna->longitud);
+            ++campos;
         }
     }
-    EXPECT_GT(columnas, 200);
+    EXPECT_GT(campos, 350);
 }
 
 // ------------------------------------------------------------ round trip
@@ -131,10 +161,10 @@ TEST(CatalogoYEsquema, ColumnasConElMismoTipoYLongitud)
 QVariant valorDePrueba(const DefinicionCampo& campo, int semilla)
 {
     switch (campo.tipo) {
-    case TipoCampo::Entero: return qlonglong(semilla);
-    case TipoCampo::Booleano: return true;
-    case TipoCampo::Fecha: return QDate(2001, 1 + semilla % 12, 1 + semilla % 28);
-    case TipoCampo::Texto: break;
+    case TipoColumna::Entero: return qlonglong(semilla);
+    case TipoColumna::Booleano: return true;
+    case TipoColumna::Fecha: return QDate(2001, 1 + semilla % 12, 1 + semilla % 28);
+    case TipoColumna::Texto: break;
     }
     // As long as the field allows, ending in a letter that needs two bytes.
     const QString texto = QStringLiteral("v%1ñ").arg(semilla);
@@ -169,16 +199,20 @@ TEST_F(ModuloConFicha, CadaConsultaQueEscribeGuardaYReleeSusColumnas)
             continue;
         SCOPED_TRACE(def.nombre.toStdString());
         TnxMemQuery& consulta = modulo->consulta(def.nombre);
-        // First a new row through the INSERT, then a change through the UPDATE.
+        // First a new row, then a change. Whatever the UPDATE writes the user
+        // can type before the first post, so the new row fills those columns
+        // too: the INSERT must not drop any of them.
+        const QStringList alta = def.camposEscritos(def.sqlInsert + def.sqlUpdate);
+        const QStringList cambio = def.camposEscritos(def.sqlUpdate);
         int semilla = 3;
-        for (const QStringList* sentencia : {&def.sqlInsert, &def.sqlUpdate}) {
-            const bool nueva = sentencia == &def.sqlInsert;
+        for (const QStringList* campos : {&alta, &cambio}) {
+            const bool nueva = campos == &alta;
             std::map<QString, QVariant> esperado;
             if (nueva)
                 consulta.append();
             else
                 consulta.edit();
-            for (const QString& nombre : def.camposEscritos(*sentencia)) {
+            for (const QString& nombre : *campos) {
                 const DefinicionCampo& campo = *def.campo(nombre);
                 if (campo.calculado)
                     continue;  // the SELECT computes it again
@@ -194,7 +228,10 @@ TEST_F(ModuloConFicha, CadaConsultaQueEscribeGuardaYReleeSusColumnas)
             consulta.Refrescar();
             ASSERT_TRUE(consulta.locate(def.campoIdentidad, id));
             for (const auto& [nombre, valor] : esperado)
-                EXPECT_EQ(consulta.value(nombre), valor) << nombre.toStdString() << (nueva ? " (alta)" : " (cambio)");
+                EXPECT_EQ(consulta.value(nombre), valor)
+                    << nombre.toStdString() << (nueva ? " (alta)" : " (cambio)") << ": se leyó \""
+                    << consulta.value(nombre).toString().toStdString() << "\" en lugar de \""
+                    << valor.toString().toStdString() << "\"";
         }
         // Every computed column of the row has been read back too.
         if (def.campo("Institucion") && def.campo("Institucion")->calculado) {
