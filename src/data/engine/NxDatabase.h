@@ -20,6 +20,9 @@
 // The rows of a statement, materialised.
 struct NxResult {
     QStringList columns;
+    // Declared type of each column when it comes straight from a table
+    // column (e.g. "VARCHAR(35)", "BOOLEAN", "DATE"); empty for expressions.
+    QStringList declaredTypes;
     std::vector<QVariantList> rows;
 
     // Index of a column by name, ignoring letter case; -1 when absent.
@@ -38,6 +41,11 @@ public:
 class NxDatabase {
 public:
     static constexpr int kStatementTimeoutMs = 300000;
+    // Engine codes of its own (other failures carry SQLite's result code).
+    static constexpr int kCodigoNoConectada = 10501;  // statement without a connected folder
+    static constexpr int kCodigoTablaEnUso = 10502;    // compaction refused
+    static constexpr int kCodigoSinTransaccion = 10503;  // commit/rollback without a transaction
+    static constexpr int kCodigoTiempoAgotado = 10504;   // statement time-out
 
     NxDatabase();
     ~NxDatabase();
@@ -55,9 +63,13 @@ public:
     void disconnect();
     bool isConnected() const;
 
-    // Table names of the folder (file names without ".nx1"), sorted; works
-    // connected or not. tableExists ignores letter case.
+    // Table names of the folder (file names without ".nx1", the integrity
+    // file "CheckSum.nx1" left out), sorted; works connected or not (while
+    // connected, the tables bound by connect()). tableExists ignores letter
+    // case.
     QStringList tableNames() const;
+    // The same list for any folder, without a database.
+    static QStringList tableNamesOf(const QString& folder);
     bool tableExists(const QString& name) const;
 
     // Runs one or more statements separated by ";" and answers the rows of
@@ -83,6 +95,8 @@ public:
     int openCursorCount() const;
     // Called on every engine call, so that long work keeps the window alive.
     void setActivityCallback(std::function<void()> callback);
+    // Time-out of one statement (kStatementTimeoutMs unless changed).
+    void setStatementTimeout(int milliseconds);
 
 private:
     struct Impl;

@@ -1,0 +1,137 @@
+#include "NxSqlite.h"
+
+#include "errors.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+
+std::string nxQuoteIdentifier(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string nxQuoteIdentifier(const QString& name)
+{
+    return nxQuoteIdentifier(name.toStdString());
+}
+
+static int bindText(sqlite3_stmt* stmt, int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text64(stmt, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                               SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+int nxBindVariant(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(stmt, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        return date.isValid() ? bindText(stmt, index, date.toString(Qt::ISODate)) : sqlite3_bind_null(stmt, index);
+    }
+    case QMetaType::QDateTime: {
+        // Every date column of the record holds a calendar date only.
+        const QDateTime moment = value.toDateTime();
+        return moment.isValid() ? bindText(stmt, index, moment.date().toString(Qt::ISODate))
+                                : sqlite3_bind_null(stmt, index);
+    }
+    default:
+        return bindText(stmt, index, value.toString());
+    }
+}
+
+QVariant nxColumnVariant(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+int nxErrorCode(int extendedResultCode, const QString& sqliteMessage)
+{
+    if (extendedResultCode == SQLITE_CONSTRAINT_UNIQUE || extendedResultCode == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return EnxDatabaseError::ClaveDuplicada;
+    if ((extendedResultCode & 0xff) == SQLITE_ERROR && sqliteMessage.startsWith(QLatin1String("no such table")))
+        return EnxDatabaseError::TablaInvalida;
+    return extendedResultCode;
+}
+
+void nxRaise(int extendedResultCode, const QString& sqliteMessage)
+{
+    const int code = nxErrorCode(extendedResultCode, sqliteMessage);
+    switch (code) {
+    case EnxDatabaseError::ClaveDuplicada:
+        throw EnxDatabaseError(
+            QStringLiteral("El valor que se intenta guardar ya existe en una clave única (%1).").arg(sqliteMessage),
+            code);
+    case EnxDatabaseError::TablaInvalida:
+        throw EnxDatabaseError(
+            QStringLiteral("La tabla no existe o no es válida (%1).").arg(sqliteMessage), code);
+    default:
+        throw EnxDatabaseError(sqliteMessage, code);
+    }
+}
+
+void nxRaise(sqlite3* db, int resultCode)
+{
+    const int extended = db ? sqlite3_extended_errcode(db) : resultCode;
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(resultCode));
+    nxRaise((extended & 0xff) == (resultCode & 0xff) ? extended : resultCode, message);
+}
+
+int nxTryExec(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+void nxExec(sqlite3* db, const char* sql)
+{
+    const int rc = nxTryExec(db, sql);
+    if (rc != SQLITE_OK)
+        nxRaise(db, rc);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Small helpers over SQLite's C API shared by the engine's pieces: owning
+// handles, value conversion between QVariant and SQLite, identifier quoting
+// and the translation of SQLite's result codes into the engine's error codes.
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+
+struct NxStatementFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using NxStatementPtr = std::unique_ptr<sqlite3_stmt, NxStatementFinalizer>;
+
+struct NxConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using NxConnectionPtr = std::unique_ptr<sqlite3, NxConnectionCloser>;
+
+// "name" with inner quotes doubled, ready to be pasted into SQL.
+std::string nxQuoteIdentifier(const std::string& name);
+std::string nxQuoteIdentifier(const QString& name);
+
+// Binds a QVariant following the engine's storage rules: null -> NULL,
+// bool -> 0/1, integers -> INTEGER, reals -> REAL, QDate/QDateTime ->
+// "YYYY-MM-DD" text, QByteArray -> BLOB, anything else -> UTF-8 text.
+int nxBindVariant(sqlite3_stmt* stmt, int index, const QVariant& value);
+// Reads a result column as QVariant (qlonglong, double, QString, QByteArray or null).
+QVariant nxColumnVariant(sqlite3_stmt* stmt, int column);
+
+// Engine error code for an SQLite failure: unique and primary-key
+// violations give 9729, a missing table 10024; everything else keeps
+// SQLite's extended result code.
+int nxErrorCode(int extendedResultCode, const QString& sqliteMessage);
+// Raises EnxDatabaseError for the last failure on db, with the message
+// SQLite gave (or a Spanish one for the codes the program tells apart).
+[[noreturn]] void nxRaise(sqlite3* db, int resultCode);
+[[noreturn]] void nxRaise(int extendedResultCode, const QString& sqliteMessage);
+
+// Runs SQL without results on db; raises EnxDatabaseError on failure.
+void nxExec(sqlite3* db, const char* sql);
+// Same, answering SQLite's result code instead of raising (errors stay
+// readable through sqlite3_errmsg).
+int nxTryExec(sqlite3* db, const char* sql);

@@ -1,0 +1,62 @@
+#include "NxStatementCache.h"
+
+#include <cctype>
+
+NxStatementCache::Lease::~Lease()
+{
+    if (!stmt_)
+        return;
+    if (key_.empty() || !owner_)
+        sqlite3_finalize(stmt_);
+    else
+        owner_->giveBack(std::move(key_), stmt_);
+}
+
+NxStatementCache::Lease NxStatementCache::acquire(sqlite3* db, const char* sql, const char* end)
+{
+    std::string text(sql, end);
+    if (const auto found = index_.find(text); found != index_.end()) {
+        sqlite3_stmt* stmt = found->second->second;
+        entries_.erase(found->second);
+        index_.erase(found);
+        return Lease(this, std::move(text), stmt, end, SQLITE_OK);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql, static_cast<int>(end - sql), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return Lease(nullptr, {}, nullptr, end, rc);
+    }
+    const char* rest = tail;
+    while (rest < end && std::isspace(static_cast<unsigned char>(*rest)))
+        ++rest;
+    const bool keep = stmt && rest == end && !sqlite3_stmt_readonly(stmt);
+    return Lease(this, keep ? std::move(text) : std::string(), stmt, tail ? tail : end, SQLITE_OK);
+}
+
+void NxStatementCache::giveBack(std::string key, sqlite3_stmt* stmt)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (index_.count(key)) {
+        // The same text ran twice at once (a nested call): keep one.
+        sqlite3_finalize(stmt);
+        return;
+    }
+    entries_.emplace_front(std::move(key), stmt);
+    index_[entries_.front().first] = entries_.begin();
+    if (entries_.size() > kCapacity) {
+        index_.erase(entries_.back().first);
+        sqlite3_finalize(entries_.back().second);
+        entries_.pop_back();
+    }
+}
+
+void NxStatementCache::clear()
+{
+    for (Entry& entry : entries_)
+        sqlite3_finalize(entry.second);
+    entries_.clear();
+    index_.clear();
+}
