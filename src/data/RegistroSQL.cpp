@@ -1,0 +1,51 @@
+#include "RegistroSQL.h"
+
+#include "FControlador.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+
+namespace RegistroSQL {
+
+QString rutaArchivo()
+{
+    return cfRutaAplicacion() + QStringLiteral("SQLLOG.txt");
+}
+
+namespace {
+
+int contarLineas(QFile& archivo)
+{
+    int lineas = 0;
+    while (!archivo.atEnd()) {
+        archivo.readLine();
+        ++lineas;
+    }
+    return lineas;
+}
+
+}  // namespace
+
+void agregar(const QString& texto)
+{
+    QFile archivo(rutaArchivo());
+    bool vaciar = false;
+    if (archivo.open(QIODevice::ReadOnly)) {
+        vaciar = contarLineas(archivo) > kMaximoLineas;
+        archivo.close();
+    }
+    const QIODevice::OpenMode modo =
+        QIODevice::WriteOnly | QIODevice::Text | (vaciar ? QIODevice::Truncate : QIODevice::Append);
+    if (!archivo.open(modo))
+        return;
+    const QString regla(33, u'-');
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QLocale local = QLocale::system();
+    const QString momento = local.toString(ahora.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                            local.toString(ahora.time(), QLocale::LongFormat);
+    const QString bloque = regla + u'\n' + momento + u'\n' + texto + u'\n' + regla + u'\n' + u'\n';
+    archivo.write(bloque.toUtf8());
+}
+
+}  // namespace RegistroSQL

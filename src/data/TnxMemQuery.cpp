@@ -1,0 +1,496 @@
+#include "TnxMemQuery.h"
+
+#include "NxDatabase.h"
+#include "RegistroSQL.h"
+#include "SentenciasSQL.h"
+#include "errors.h"
+#include "user_interaction.h"
+
+#include <QScopeGuard>
+
+// Raises the suspension counter for its lifetime.
+class TnxMemQuery::Suspension {
+public:
+    explicit Suspension(TnxMemQuery& consulta) : consulta_(consulta) { ++consulta_.suspension_; }
+    ~Suspension() { --consulta_.suspension_; }
+    Suspension(const Suspension&) = delete;
+    Suspension& operator=(const Suspension&) = delete;
+
+private:
+    TnxMemQuery& consulta_;
+};
+
+namespace {
+
+QString primerNombre(const QString& nombres)
+{
+    return nombres.section(u';', 0, 0).trimmed();
+}
+
+}  // namespace
+
+TnxMemQuery::TnxMemQuery(QObject* parent) : MemDataset(parent)
+{
+    // Every query keeps the versions its in-memory transactions need.
+    setVersioningMode(VersioningMode::AllVersionsSinceCheckpoint);
+}
+
+TnxMemQuery::~TnxMemQuery() = default;
+
+// ---------------------------------------------------------------- properties
+
+void TnxMemQuery::setActivarMaestro(bool activar)
+{
+    if (activar == activarMaestro_)
+        return;
+    activarMaestro_ = activar;
+    if (isActive()) {
+        close();
+        open();
+    }
+}
+
+void TnxMemQuery::setMasterSource(DataSource* source)
+{
+    MemDataset::setMasterSource(source);
+    if (!source)
+        maestro_.clear();
+    else if (source->parent() && source->parent() != parent())
+        maestro_ = source->parent()->objectName() + u'.' + source->objectName();
+    else
+        maestro_ = source->objectName();
+}
+
+NxDatabase& TnxMemQuery::baseDeDatos() const
+{
+    if (!database_)
+        throw EDatabaseError(QStringLiteral("%1: no tiene asignada una base de datos.").arg(objectName()));
+    return *database_;
+}
+
+QString TnxMemQuery::nombreLectura() const
+{
+    return objectName() + QStringLiteral("_Q");
+}
+
+QString TnxMemQuery::nombreEscritura(IndiceEscritura indice) const
+{
+    static const char* const sufijos[] = {"Modificar", "Agregar", "Eliminar"};
+    return nombreLectura() + QLatin1String(sufijos[indice]);
+}
+
+// ---------------------------------------------------------------- A. activation
+
+void TnxMemQuery::setActive(bool activar)
+{
+    if (activar == isActive())
+        return;
+    const bool estabaSuspendida = suspendida();
+    Suspension suspension(*this);
+    const auto alTerminar = qScopeGuard([this] {
+        cerrarLectura();
+        primeraActivacion_ = false;
+    });
+
+    if (!estabaSuspendida) {
+        // While closed its controls stay disabled; opening gives them back.
+        if (activar && controlesDeshabilitadosAlCerrar_) {
+            controlesDeshabilitadosAlCerrar_ = false;
+            enableControls();
+        } else if (!activar) {
+            controlesDeshabilitadosAlCerrar_ = true;
+            disableControls();
+        }
+    }
+    // The in-memory table never filters by the master itself: master-detail
+    // is done by running the SELECT again.
+    if (!detailFields().isEmpty() && detailFields() == masterFields())
+        setDetailFields(QString());
+
+    const bool cargarAhora = activar && !estabaSuspendida;
+    if (cargarAhora) {
+        prepararLectura();
+        if (fieldCount() == 0) {
+            abrirLectura();
+            definirCamposDesde(*lectura_.resultado);
+        }
+    }
+    MemDataset::setActive(activar);
+    if (cargarAhora) {
+        cargar();
+        if (MemDataset* maestro = masterSource() ? masterSource()->dataset() : nullptr; maestro && activarMaestro_)
+            ultimaClaveMaestra_ = claveMaestra(*maestro);
+    }
+}
+
+// ---------------------------------------------------------------- B. read statement
+
+void TnxMemQuery::prepararLectura()
+{
+    cerrarLectura();
+    lectura_.texto = sql_;
+    lectura_.parametros.clear();
+
+    if (masterSource() && activarMaestro_) {
+        MemDataset* maestro = masterSource()->dataset();
+        if (!maestro) {
+            advertir(QStringLiteral("La fuente de datos Maestra no tiene asignado un objeto DataSet."));
+            return;
+        }
+        if (!maestro->isActive())
+            maestro->open();
+        const QStringList nombres = SentenciasSQL::parametros(lectura_.texto.join(u'\n'));
+        if (nombres.size() == 1) {
+            lectura_.parametros[nombres[0]] = maestro->fieldByName(masterFields()).value();
+        } else {
+            const int separador = masterFields().indexOf(u';');
+            const QStringList campos = separador < 0
+                                           ? QStringList{masterFields()}
+                                           : QStringList{masterFields().left(separador), masterFields().mid(separador + 1)};
+            for (int i = 0; i < nombres.size() && i < campos.size(); ++i)
+                lectura_.parametros[campos[i].trimmed()] = maestro->fieldByName(campos[i].trimmed()).value();
+        }
+        // A master without a key (an empty master) loads no rows.
+        for (const QString& nombre : nombres) {
+            QVariant& valor = lectura_.parametros[nombre];
+            valor = valor.isNull() ? QVariant(qlonglong(0)) : SentenciasSQL::valorParaMotor(valor);
+        }
+    } else if (!activarMaestro_) {
+        const int ultima = SentenciasSQL::ultimaLinea(lectura_.texto);
+        if (ultima >= 1 && lectura_.texto[ultima].contains(u':'))
+            lectura_.texto = lectura_.texto.mid(0, ultima - 1);
+    }
+}
+
+void TnxMemQuery::abrirLectura()
+{
+    if (!lectura_.resultado)
+        lectura_.resultado = std::make_shared<NxResult>(
+            baseDeDatos().execute(lectura_.texto.join(u'\n'), lectura_.parametros));
+}
+
+void TnxMemQuery::cerrarLectura()
+{
+    lectura_.resultado.reset();
+}
+
+// Queries without field definitions take one field per result column, typed
+// after the column's first value (text when every value is NULL).
+void TnxMemQuery::definirCamposDesde(const NxResult& resultado)
+{
+    for (int c = 0; c < resultado.columns.size(); ++c) {
+        FieldType tipo = FieldType::Text;
+        for (const QVariantList& fila : resultado.rows) {
+            const QVariant& v = fila[c];
+            if (v.isNull())
+                continue;
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+                tipo = FieldType::Integer;
+            else if (v.typeId() == QMetaType::Double)
+                tipo = FieldType::Float;
+            break;
+        }
+        if (!findField(resultado.columns[c]))
+            addField(resultado.columns[c], tipo);
+    }
+}
+
+// ---------------------------------------------------------------- C. loading
+
+void TnxMemQuery::construirMapaColumnas(const NxResult& resultado)
+{
+    mapaColumnas_.assign(static_cast<std::size_t>(fieldCount()), -1);
+    for (int i = 0; i < fieldCount(); ++i) {
+        const Field& campo = field(i);
+        if (campo.kind() == FieldKind::Lookup)
+            mapaColumnas_[static_cast<std::size_t>(i)] = -2;
+        else if (!campo.isComputed())
+            mapaColumnas_[static_cast<std::size_t>(i)] = resultado.columnIndex(campo.name());
+    }
+}
+
+void TnxMemQuery::asignarCargado(Field& campo, const QVariant& valor)
+{
+    if (valor.isNull()) {
+        campo.clear();
+        return;
+    }
+    campo.setValue(valor);
+    if (campo.isNull())
+        campo.setValue(Field::toText(valor));
+}
+
+void TnxMemQuery::cargar()
+{
+    const Handler antesDeGrabar = eventHandler(DatasetEvent::BeforePost);
+    const Handler despuesDeAgregar = eventHandler(DatasetEvent::AfterInsert);
+    const QPointer<DataSource> fuenteMaestra = masterSource();
+    setEventHandler(DatasetEvent::BeforePost, {});
+    setEventHandler(DatasetEvent::AfterInsert, {});
+    disableControls();
+    MemDataset::setMasterSource(nullptr);
+    const auto restaurar = [&] {
+        setEventHandler(DatasetEvent::BeforePost, antesDeGrabar);
+        setEventHandler(DatasetEvent::AfterInsert, despuesDeAgregar);
+        MemDataset::setMasterSource(fuenteMaestra);
+        const auto habilitar = qScopeGuard([this] { enableControls(); });
+        if (isActive()) {
+            if (isEditing())
+                cancel();
+            first();
+        }
+    };
+    try {
+        emptyTable();
+        abrirLectura();
+        const NxResult& resultado = *lectura_.resultado;
+        if (primeraActivacion_ || mapaColumnas_.size() != static_cast<std::size_t>(fieldCount()))
+            construirMapaColumnas(resultado);
+        for (const QVariantList& fila : resultado.rows) {
+            append();
+            for (int i = 0; i < fieldCount(); ++i) {
+                const int columna = mapaColumnas_[static_cast<std::size_t>(i)];
+                if (columna >= 0)
+                    asignarCargado(field(i), fila[columna]);
+            }
+            post();
+        }
+    } catch (...) {
+        try {
+            restaurar();
+        } catch (...) {
+            // The load failure is the one to report.
+        }
+        throw;
+    }
+    restaurar();
+}
+
+// ---------------------------------------------------------------- D. master change
+
+qint64 TnxMemQuery::claveMaestra(MemDataset& maestro) const
+{
+    const Field* campo = maestro.findField(primerNombre(masterFields()));
+    return campo ? campo->asInteger() : 0;
+}
+
+void TnxMemQuery::masterChanged()
+{
+    if (suspendida() || !activarMaestro_ || !isActive())
+        return;
+    MemDataset* maestro = masterSource() ? masterSource()->dataset() : nullptr;
+    if (!maestro || maestro->controlsDisabled() || !maestro->isActive() || maestro->isEmpty())
+        return;
+    const qint64 clave = claveMaestra(*maestro);
+    if (clave == 0 || clave == ultimaClaveMaestra_)
+        return;
+    Suspension suspension(*this);
+    const auto alTerminar = qScopeGuard([&] {
+        ultimaClaveMaestra_ = clave;
+        cerrarLectura();
+    });
+    prepararLectura();
+    cargar();
+}
+
+// ---------------------------------------------------------------- E. write-back
+
+void TnxMemQuery::runEvent(DatasetEvent evento)
+{
+    const bool suspendidaAhora = suspendida();
+    switch (evento) {
+    case DatasetEvent::OnNewRecord:
+        if (suspendidaAhora)
+            return;
+        MemDataset::runEvent(evento);
+        copiarClaveMaestra();
+        return;
+    case DatasetEvent::BeforeInsert:
+    case DatasetEvent::AfterInsert:
+    case DatasetEvent::AfterPost:
+        if (suspendidaAhora)
+            return;
+        break;
+    case DatasetEvent::BeforePost:
+        if (suspendidaAhora)
+            return;
+        MemDataset::runEvent(evento);
+        if (isEditing())
+            escribir(state() == State::Insert ? Agregar : Modificar);
+        return;
+    case DatasetEvent::BeforeDelete:
+        if (suspendidaAhora)
+            return;
+        MemDataset::runEvent(evento);
+        escribir(Eliminar);
+        return;
+    default:
+        break;
+    }
+    MemDataset::runEvent(evento);
+}
+
+QVariantMap TnxMemQuery::parametrosDeFila(const QString& texto, bool identidadEnNulos)
+{
+    static const QString prefijoAnterior = QStringLiteral("OLD_");
+    QVariantMap parametros;
+    for (const QString& nombre : SentenciasSQL::parametros(texto)) {
+        QVariant valor;
+        if (const Field* campo = findField(nombre)) {
+            valor = campo->value();
+            if (identidadEnNulos && valor.isNull()) {
+                valor = ultimaIdentidad_;
+                ultimaIdentidad_ = 0;
+            }
+        } else if (nombre.startsWith(prefijoAnterior, Qt::CaseInsensitive)) {
+            if (const Field* anterior = findField(nombre.mid(prefijoAnterior.size())))
+                valor = anterior->oldValue();
+            else
+                continue;
+        } else {
+            continue;
+        }
+        parametros[nombre] = SentenciasSQL::valorParaMotor(valor);
+    }
+    return parametros;
+}
+
+void TnxMemQuery::escribir(IndiceEscritura indice)
+{
+    Suspension suspension(*this);
+    const QString texto = escrituras_[indice].join(u'\n');
+    if (texto.trimmed().isEmpty())
+        return;  // the change stays in memory only
+
+    NxDatabase& db = baseDeDatos();
+    db.startTransaction();
+    try {
+        const QVariantMap parametros = parametrosDeFila(texto, false);
+        if (indice == Agregar) {
+            const QString tabla = SentenciasSQL::tablaDeInsert(escrituras_[indice]);
+            if (!db.tableExists(tabla))
+                advertir(QStringLiteral("%1 (ExecSQL): No se encontró la tabla adivinada \"%2\".")
+                             .arg(nombreEscritura(indice), tabla));
+            db.execute(texto, parametros);
+            // The identity of the new row, as "SELECT TOP 1 IDENTITY" gave it.
+            ultimaIdentidad_ = db.lastInsertId();
+        } else {
+            db.execute(texto, parametros);
+        }
+        if (indice != Eliminar)
+            refrescarFila();
+        db.commit();
+    } catch (...) {
+        try {
+            db.rollback();
+        } catch (...) {
+            // The original failure is the one worth reporting.
+        }
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------- F. row refresh
+
+void TnxMemQuery::refrescarFila()
+{
+    if (identityField_.isEmpty()) {
+        advertir(QStringLiteral(
+            "No ha sido llenada la propiedad IdentityField para realizar la actualización del registro activo."));
+        throw ESilentAbort();
+    }
+    QStringList lineas = lectura_.texto.isEmpty() ? sql_ : lectura_.texto;
+    const int ultima = SentenciasSQL::ultimaLinea(lineas);
+    lineas = lineas.mid(0, ultima + 1);
+    if (ultima >= 0 && lineas[ultima].contains(QStringLiteral("order by"), Qt::CaseInsensitive))
+        lineas.removeLast();
+    QString texto = lineas.join(u'\n');
+    if (activarMaestro_) {
+        const int donde = texto.lastIndexOf(QStringLiteral("WHERE"), -1, Qt::CaseInsensitive);
+        if (donde >= 0)
+            texto.truncate(donde);
+    }
+    const int puntoYComa = texto.indexOf(u';');
+    if (puntoYComa >= 0)
+        texto.truncate(puntoYComa);
+    texto += QStringLiteral(" WHERE (%1 = :%1)").arg(identityField_);
+
+    const NxResult resultado = baseDeDatos().execute(texto, parametrosDeFila(texto, true));
+    if (resultado.rows.size() != 1)
+        return;
+    Suspension suspension(*this);
+    const bool editaLaRecarga = !isEditing();
+    if (editaLaRecarga)
+        edit();
+    for (int i = 0; i < fieldCount(); ++i) {
+        Field& campo = field(i);
+        if (campo.isComputed())
+            continue;
+        const int columna = resultado.columnIndex(campo.name());
+        if (columna >= 0)
+            asignarCargado(campo, resultado.rows.front()[columna]);
+    }
+    if (editaLaRecarga)
+        post();
+}
+
+// ---------------------------------------------------------------- G. warnings
+
+void TnxMemQuery::advertir(const QString& mensaje)
+{
+    const QString texto =
+        objectName() + QStringLiteral(": ") + mensaje + QStringLiteral(" Si el problema persiste, contáctese con el administrador.");
+    RegistroSQL::agregar(texto);
+    showMessage(texto, QStringLiteral("Advertencia"), MessageIcon::Warning);
+}
+
+// ---------------------------------------------------------------- H. new row
+
+void TnxMemQuery::copiarClaveMaestra()
+{
+    if (!activarMaestro_ || !masterSource())
+        return;
+    MemDataset* maestro = masterSource()->dataset();
+    if (!maestro || !maestro->isActive())
+        return;
+    const QString campoDetalle =
+        detailFields().isEmpty() ? primerNombre(masterFields()) : primerNombre(detailFields());
+    fieldByName(campoDetalle).setValue(maestro->fieldByName(primerNombre(masterFields())).value());
+}
+
+// ---------------------------------------------------------------- Vaciar, Refrescar
+
+void TnxMemQuery::Vaciar()
+{
+    const bool estabaAbierta = isActive();
+    open();
+    try {
+        first();
+        while (!isEmpty())
+            deleteRecord();
+    } catch (...) {
+        if (!estabaAbierta) {
+            try {
+                close();
+            } catch (...) {
+                // The failed delete is the one to report.
+            }
+        }
+        throw;
+    }
+    if (!estabaAbierta)
+        close();
+}
+
+void TnxMemQuery::Refrescar()
+{
+    std::exception_ptr fallaAlCerrar;
+    try {
+        close();
+    } catch (...) {
+        fallaAlCerrar = std::current_exception();
+    }
+    open();
+    if (fallaAlCerrar)
+        std::rethrow_exception(fallaAlCerrar);
+}
