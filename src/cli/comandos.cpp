@@ -9,6 +9,13 @@ const std::vector<TComandoCli>& ComandosCli()
     static const std::vector<TComandoCli> comandos = {
         ComandoVersion(),
         ComandoAyuda(),
+        ComandoNueva(),
+        ComandoVerificar(),
+        ComandoTablas(),
+        ComandoExportar(),
+        ComandoOptimizar(),
+        ComandoGenerar(),
+        ComandoImportar(),
     };
     return comandos;
 }
