@@ -471,3 +471,36 @@ TEST_F(Flujos, CommandsOfTheOtherModeDoNothing)
     ASSERT_TRUE(flujos->Cerrar());
     EXPECT_FALSE(flujos->Guardar());
 }
+
+TEST_F(Flujos, AFailedSaveIsToldAndKeepsTheRecordWithItsChanges)
+{
+    const QString ruta = programa.file("sub/guardar.ql06");
+    ASSERT_TRUE(QDir().mkpath(programa.file("sub")));
+    crearArchivoFicha(ruta, "Antes");
+    ASSERT_TRUE(flujos->AbrirArchivo(ruta));
+    ponerApellido(modulo, "Cambiado");
+    flujos->MarcarModificada();
+    // The record file's folder goes away: the archive cannot be written.
+    ASSERT_TRUE(QDir(programa.file("sub")).removeRecursively());
+
+    const QString mensaje = "La operación de compresión no pudo ser completada. Por favor vuelva a intentarla.";
+    EXPECT_THROW(flujos->Guardar(), ESilentAbort);
+    EXPECT_EQ(usuario->messageTexts(), QStringList{mensaje});
+    EXPECT_EQ(usuario->messages[0].caption, "Error");
+    EXPECT_TRUE(flujos->Ficha().Modificado);
+    EXPECT_EQ(avisos.estados.last(), "Listo");
+
+    // Closing with Yes: still told, and the record stays on screen.
+    usuario->messages.clear();
+    usuario->messageAnswers = {MessageButton::Yes};
+    EXPECT_THROW(flujos->Cerrar(), ESilentAbort);
+    EXPECT_EQ(usuario->messageTexts().last(), mensaje);
+    EXPECT_EQ(flujos->Ficha().Modo, TModoFicha::Generada);
+    EXPECT_TRUE(modulo.Conectado());
+    EXPECT_EQ(apellido(modulo), "Cambiado");
+
+    // Once the folder is back the same record saves.
+    ASSERT_TRUE(QDir().mkpath(programa.file("sub")));
+    ASSERT_TRUE(flujos->Guardar());
+    EXPECT_FALSE(flujos->Ficha().Modificado);
+}

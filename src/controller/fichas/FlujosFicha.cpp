@@ -53,6 +53,27 @@ bool mismoArchivo(const QString& a, const QString& b)
     return !canonicoA.isEmpty() && canonicoA == QFileInfo(b).canonicalFilePath();
 }
 
+// Runs a step whose failure the user must hear about. Engine and data
+// errors reach the application's handler, which shows them; any other
+// failure (a record file that could not be written, a failed integrity
+// check) would only reach its debug log, and a save that failed would look
+// like one that worked. Those are told here and end silently.
+template <typename Paso>
+void avisarSiFalla(const char* operacion, Paso&& paso)
+{
+    try {
+        paso();
+    } catch (const EDatabaseError&) {
+        throw;
+    } catch (const EEDFError&) {
+        throw;
+    } catch (const EError& e) {
+        registrar(operacion, e.mensaje());
+        mostrarError(e.mensaje());
+        throw ESilentAbort();
+    }
+}
+
 }  // namespace
 
 TFlujosFicha::TFlujosFicha(TdmQuillane& modulo, TAvisosFicha avisos) : modulo_(modulo), avisos_(std::move(avisos)) {}
@@ -205,7 +226,8 @@ bool TFlujosFicha::Guardar()
         return false;
     TOperacionEnCurso operacion(avisos_,
                                 QStringLiteral("Guardando cambios: %1...").arg(nombreDe(ficha_.ArchivoFicha)));
-    guardarFicha();  // the tables are read while the record stays connected
+    // The tables are read while the record stays connected.
+    avisarSiFalla("Guardar", [this] { guardarFicha(); });
     return true;
 }
 
@@ -221,18 +243,20 @@ bool TFlujosFicha::Cerrar()
     }
     {
         TOperacionEnCurso operacion(avisos_, QStringLiteral("Cargando ficha del sistema..."));
-        try {
-            modulo_.Desconectar();
-            if (respuesta == MessageButton::Yes)
-                guardarFicha();
-            modulo_.ConectarFichaSistema();
-            modulo_.AbrirConsultas();
-        } catch (...) {
-            // The record that could not be saved or left stays on screen,
-            // with its changes, so the user can try again.
-            reconectar(ficha_.CarpetaTrabajo);
-            throw;
-        }
+        avisarSiFalla("Cerrar", [this, respuesta] {
+            try {
+                modulo_.Desconectar();
+                if (respuesta == MessageButton::Yes)
+                    guardarFicha();
+                modulo_.ConectarFichaSistema();
+                modulo_.AbrirConsultas();
+            } catch (...) {
+                // The record that could not be saved or left stays on
+                // screen, with its changes, so the user can try again.
+                reconectar(ficha_.CarpetaTrabajo);
+                throw;
+            }
+        });
         ficha_ = TFichaAbierta{};
     }
     mostrarAyuda(QStringLiteral("CerrarFicha"), QStringLiteral("Cerrar fichas generadas"),
@@ -260,7 +284,7 @@ bool TFlujosFicha::ConfirmarSalida()
             // A failed save raises: the window stays open with the record.
             TOperacionEnCurso operacion(avisos_,
                                         QStringLiteral("Guardando cambios: %1...").arg(nombreDe(ficha_.ArchivoFicha)));
-            guardarFicha();
+            avisarSiFalla("ConfirmarSalida", [this] { guardarFicha(); });
         }
     }
     modulo_.Desconectar();
@@ -284,16 +308,18 @@ bool TFlujosFicha::NuevaFicha()
 
     TOperacionEnCurso operacion(avisos_, QStringLiteral("Borrando el contenido de la ficha del sistema..."));
     const QString sistema = carpetaSistema();
-    try {
-        modulo_.Desconectar();
-        cfDescomprimir(cfRutaAplicacion() + ArchivosInstalacion::FichaEnBlanco, sistema);
-        cfComprobarCheckSum(sistema);
-        modulo_.ConectarFichaSistema();
-        modulo_.AbrirConsultas();
-    } catch (...) {
-        reconectar(sistema);
-        throw;
-    }
+    avisarSiFalla("NuevaFicha", [this, &sistema] {
+        try {
+            modulo_.Desconectar();
+            cfDescomprimir(cfRutaAplicacion() + ArchivosInstalacion::FichaEnBlanco, sistema);
+            cfComprobarCheckSum(sistema);
+            modulo_.ConectarFichaSistema();
+            modulo_.AbrirConsultas();
+        } catch (...) {
+            reconectar(sistema);
+            throw;
+        }
+    });
     ficha_ = TFichaAbierta{};
     return true;
 }

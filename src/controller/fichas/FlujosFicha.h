@@ -7,9 +7,11 @@
 //
 // Every command answers true when it did its work and false when the user
 // declined or cancelled, or when it does not apply in the current mode. A
-// failure that has been told to the user ends with ESilentAbort; any other
-// failure goes on to the caller (the application's handler), with the
-// record that was shown connected again wherever that is possible.
+// failure that has been told to the user ends with ESilentAbort: the open
+// and import messages, and any failure to write or read a record file
+// (shown with its own message). Engine errors go on to the caller (the
+// application's handler shows them). Either way the record that was shown
+// is connected again wherever that is possible.
 
 #include "FichaAbierta.h"
 #include "user_interaction.h"
