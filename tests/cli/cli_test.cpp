@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,8 +36,11 @@ TEST(Cli, VersionAndUsage)
         const Resultado ayuda = ejecutar(argumentos);
         EXPECT_EQ(ayuda.estado, 0);
         EXPECT_TRUE(ayuda.salida.startsWith("Uso: quillane-cli <orden> [argumentos]\n"));
-        EXPECT_TRUE(ayuda.salida.contains("  --version  Muestra la versión del sistema.\n"));
-        EXPECT_TRUE(ayuda.salida.contains("  --ayuda    Muestra esta ayuda.\n"));
+        // One line per command.
+        const QRegularExpression version("\n  --version +Muestra la versión del sistema\\.\n");
+        const QRegularExpression ayudaLinea("\n  --ayuda +Muestra esta ayuda\\.\n");
+        EXPECT_TRUE(version.match(ayuda.salida).hasMatch()) << ayuda.salida.toStdString();
+        EXPECT_TRUE(ayudaLinea.match(ayuda.salida).hasMatch());
     }
 }
 
