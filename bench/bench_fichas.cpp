@@ -163,9 +163,24 @@ int main(int argc, char** argv)
         modulo.AbrirConsultas();
         generar = medir({}, [&] { cfGenerarFicha(modulo, generada); });
     }
+    // Where generation spends its time: the archive itself, and bringing the
+    // system record back (connect and load every query).
+    double comprimir = 0, reconectar = 0;
+    {
+        TdmQuillane modulo;
+        comprimir = medir({}, [&] { cfComprimir(sistema + "/*.nx1", generada); });
+        reconectar = medir([&] { modulo.Desconectar(); }, [&] {
+            modulo.ConectarFichaSistema();
+            modulo.AbrirConsultas();
+        });
+    }
     const double zip = medir([&] { QFile::remove(zipeada); },
                              [&] { shell("zip -9 -j -q " + q(zipeada) + " " + q(sistema) + "/*.nx1"); });
     informar("generar", generar, zip, "zip -9 -j");
+    salida << QString("           de ello: compresión %1 ms, reconexión y consultas %2 ms\n")
+                  .arg(comprimir, 0, 'f', 1)
+                  .arg(reconectar, 0, 'f', 1);
+    informar("comprimir", comprimir, zip, "zip -9 -j");
     salida << QString("           tamaño: %1 KB   zip -9: %2 KB\n")
                   .arg(QFileInfo(generada).size() / 1024.0, 0, 'f', 1)
                   .arg(QFileInfo(zipeada).size() / 1024.0, 0, 'f', 1);
