@@ -18,6 +18,8 @@ enum TSalidaCli : int {
 struct TConsolaCli {
     QTextStream& salida;
     QTextStream& errores;
+    // Progress lines go to standard error only when a person watches it.
+    bool mostrarProgreso = false;
 };
 
 struct TComandoCli {
@@ -53,3 +55,10 @@ int EjecutarCli(const QStringList& argumentos, TConsolaCli& consola,
 TComandoCli ComandoVersion();
 TComandoCli ComandoAyuda();
 TComandoCli ComandoFormulario();
+TComandoCli ComandoNueva();
+TComandoCli ComandoVerificar();
+TComandoCli ComandoTablas();
+TComandoCli ComandoExportar();
+TComandoCli ComandoOptimizar();
+TComandoCli ComandoGenerar();
+TComandoCli ComandoImportar();

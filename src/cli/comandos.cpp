@@ -10,6 +10,13 @@ const std::vector<TComandoCli>& ComandosCli()
         ComandoVersion(),
         ComandoAyuda(),
         ComandoFormulario(),
+        ComandoNueva(),
+        ComandoVerificar(),
+        ComandoTablas(),
+        ComandoExportar(),
+        ComandoOptimizar(),
+        ComandoGenerar(),
+        ComandoImportar(),
     };
     return comandos;
 }

@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,0 +1,239 @@
+// The record commands of quillane-cli, end to end on a temporary program
+// folder made from the build's blank-record archive.
+
+#include "ComandoCli.h"
+#include "ficha_instalada.h"
+
+#include "FControlador.h"
+#include "InteraccionConsola.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace ficha_instalada;
+
+namespace {
+
+struct Resultado {
+    int estado;
+    QString salida;
+    QString errores;
+};
+
+class Cli : public ProgramaInstalado {
+protected:
+    void SetUp() override
+    {
+        ProgramaInstalado::SetUp();
+        QLocale::setDefault(QLocale::c());
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    // Runs a command as the program does, with the console's seam.
+    Resultado ejecutar(const QStringList& argumentos, bool progreso = false)
+    {
+        QString salida, errores;
+        QTextStream flujoSalida(&salida), flujoErrores(&errores);
+        setUserInteraction(std::make_shared<TInteraccionConsola>(flujoErrores));
+        TConsolaCli consola{flujoSalida, flujoErrores, progreso};
+        const int estado = EjecutarCli(argumentos, consola);
+        setUserInteraction(nullptr);
+        return {estado, salida, errores};
+    }
+
+    // No working folder is left behind by any command.
+    void esperarTemporalesVacio()
+    {
+        EXPECT_TRUE(QDir(cfRutaTemporal()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+            << QDir(cfRutaTemporal()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+    }
+};
+
+}  // namespace
+
+TEST_F(Cli, NewVerifyAndTables)
+{
+    const QString nueva = programa.file("nueva.ql06");
+    const Resultado creada = ejecutar({"nueva", nueva});
+    ASSERT_EQ(creada.estado, 0) << creada.errores.toStdString();
+
+    const Resultado verificada = ejecutar({"verificar", nueva});
+    EXPECT_EQ(verificada.estado, 0);
+    EXPECT_EQ(verificada.salida, "Válido\n");
+
+    const Resultado tablas = ejecutar({"tablas", nueva});
+    ASSERT_EQ(tablas.estado, 0) << tablas.errores.toStdString();
+    const QStringList lineas = tablas.salida.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lineas.size(), 26);
+    EXPECT_TRUE(lineas.contains("Docentes\t1"));
+    EXPECT_TRUE(lineas.contains("Provincias\t24"));
+    EXPECT_TRUE(lineas.contains("Titulos\t0"));
+
+    // An existing destination is replaced only when asked to.
+    const Resultado repetida = ejecutar({"nueva", nueva});
+    EXPECT_EQ(repetida.estado, 1);
+    EXPECT_TRUE(repetida.errores.contains("ya existe")) << repetida.errores.toStdString();
+    EXPECT_EQ(ejecutar({"nueva", nueva, "--reemplazar"}).estado, 0);
+    esperarTemporalesVacio();
+}
+
+TEST_F(Cli, VerifyRefusesWhatIsNotAValidRecord)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString&)> crear;
+        QString mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"text file", [](const QString& r) { writeFile(r, "texto"); },
+         "La operación de descompresión no pudo ser completada. Por favor vuelva a intentarla.\n"},
+        {"integrity code that does not match",
+         [](const QString& r) {
+             QTemporaryDir carpeta;
+             cfDescomprimir(fichaEnBlancoConstruida(), carpeta.path());
+             writeFile(carpeta.path() + "/CheckSum.nx1", "0000ABCD\r\n");
+             cfComprimir(carpeta.path() + "/*.nx1", r);
+         },
+         "La comprobación de sumatoria dió negativo\n"},
+        {"missing file", [](const QString&) {},
+         "No se pudo encontrar el archivo especificado. Por favor verifique la información y vuelva a intentar la "
+         "operación\n"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString ruta = programa.file(QString("caso-%1.ql06").arg(&caso - casos.data()));
+        caso.crear(ruta);
+        const Resultado r = ejecutar({"verificar", ruta});
+        EXPECT_EQ(r.estado, 1);
+        EXPECT_TRUE(r.salida.isEmpty());
+        EXPECT_EQ(r.errores, caso.mensaje);
+    }
+    EXPECT_EQ(ejecutar({"verificar"}).estado, 2);
+    EXPECT_EQ(ejecutar({"verificar", "a.ql06", "b.ql06"}).estado, 2);
+    esperarTemporalesVacio();
+}
+
+TEST_F(Cli, ExportWritesTablesAndQueriesAsJsonOrCsv)
+{
+    QTemporaryDir carpeta;
+    cfDescomprimir(fichaEnBlancoConstruida(), carpeta.path());
+    {
+        NxDatabase db;
+        db.setFolder(carpeta.path());
+        db.connect();
+        db.execute("UPDATE Docentes SET Apellido = 'Núñez, \"Ana\"', FechaNacimiento = '1970-05-02', "
+                   "InvestigacionCONICET = 1 WHERE idDocentes = 1");
+        db.disconnect();
+    }
+    cfGenerarCheckSum(carpeta.path());
+    const QString ruta = programa.file("exportar.ql06");
+    cfComprimir(carpeta.path() + "/*.nx1", ruta);
+
+    const Resultado json = ejecutar({"exportar", ruta});
+    ASSERT_EQ(json.estado, 0) << json.errores.toStdString();
+    QJsonParseError error;
+    const QJsonObject documento = QJsonDocument::fromJson(json.salida.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    const QJsonObject tablas = documento["tablas"].toObject();
+    const QJsonObject consultas = documento["consultas"].toObject();
+    EXPECT_EQ(tablas.size(), 26);
+    EXPECT_EQ(tablas["Provincias"].toArray().size(), 24);
+    for (const QJsonObject& docente :
+         {tablas["Docentes"].toArray().at(0).toObject(), consultas["nxqDocentes"].toArray().at(0).toObject()}) {
+        EXPECT_EQ(docente["idDocentes"], QJsonValue(1));
+        EXPECT_EQ(docente["Apellido"], QJsonValue("Núñez, \"Ana\""));
+        EXPECT_EQ(docente["FechaNacimiento"], QJsonValue("1970-05-02"));
+        EXPECT_EQ(docente["InvestigacionCONICET"], QJsonValue(true));
+        EXPECT_EQ(docente["InvestigacionOtro"], QJsonValue(false));
+        EXPECT_TRUE(docente["Nombre"].isNull());
+    }
+    EXPECT_TRUE(consultas["nxqProvincias"].isArray());
+
+    const QString salida = programa.file("csv");
+    const Resultado csv = ejecutar({"exportar", ruta, "--formato", "csv", "--salida", salida});
+    ASSERT_EQ(csv.estado, 0) << csv.errores.toStdString();
+    const QStringList archivos = QDir(salida).entryList({"*.csv"});
+    EXPECT_EQ(archivos.size(), 26 + consultas.size());
+    const QStringList docentes = QString::fromUtf8(readFile(salida + "/Docentes.csv")).split("\r\n");
+    EXPECT_TRUE(docentes[0].startsWith("idDocentes,idCarreras,Apellido,Nombre,"));
+    EXPECT_TRUE(docentes[1].startsWith("1,,\"Núñez, \"\"Ana\"\"\",,"));
+    EXPECT_TRUE(docentes[1].contains(",1970-05-02,"));
+
+    for (const QStringList& mal : {QStringList{"exportar", ruta, "--formato", "csv"},
+                                   QStringList{"exportar", ruta, "--formato", "xml"},
+                                   QStringList{"exportar", ruta, "--salida", salida},
+                                   QStringList{"exportar", ruta, "--formato"}}) {
+        EXPECT_EQ(ejecutar(mal).estado, 2) << mal.join(' ').toStdString();
+    }
+    esperarTemporalesVacio();
+}
+
+TEST_F(Cli, OptimiseReportsTheSizesWithTwoDecimals)
+{
+    const QString ruta = programa.file("optimizar.ql06");
+    crearArchivoFicha(ruta, "Optimizada");
+    const Resultado r = ejecutar({"optimizar", ruta});
+    ASSERT_EQ(r.estado, 0) << r.errores.toStdString();
+    const QRegularExpression forma(
+        "^Tamaño anterior: \\d+\\.\\d\\d KB\nTamaño actual: \\d+\\.\\d\\d KB\n"
+        "Optimización estimada: -?\\d+\\.\\d\\d % datos/tiempo\n$");
+    EXPECT_TRUE(forma.match(r.salida).hasMatch()) << r.salida.toStdString();
+    EXPECT_TRUE(r.errores.isEmpty());
+
+    // Progress lines only for a watched terminal.
+    const Resultado visto = ejecutar({"optimizar", ruta}, true);
+    EXPECT_TRUE(visto.errores.startsWith("  0 % Obteniendo estructura de la ficha...\n")) << visto.errores.toStdString();
+    EXPECT_TRUE(visto.errores.contains(" 96 % Optimizando segmento 25 de 26...\n"));
+    EXPECT_EQ(ejecutar({"verificar", ruta}).estado, 0);
+}
+
+TEST_F(Cli, GenerateFromTheSystemRecordAndImportBack)
+{
+    const QString generada = programa.file("generada.ql06");
+    const Resultado r = ejecutar({"generar", generada});
+    ASSERT_EQ(r.estado, 0) << r.errores.toStdString();
+    EXPECT_EQ(ejecutar({"verificar", generada}).salida, "Válido\n");
+    const Resultado json = ejecutar({"exportar", generada});
+    EXPECT_TRUE(json.salida.contains("\"Apellido\": \"Sistema\""));
+
+    const QString otra = programa.file("otra.ql06");
+    crearArchivoFicha(otra, "Otra");
+    const Resultado importada = ejecutar({"importar", otra});
+    ASSERT_EQ(importada.estado, 0) << importada.errores.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(respaldo()));
+    EXPECT_TRUE(ejecutar({"exportar", respaldo()}).salida.contains("\"Apellido\": \"Sistema\""));
+    EXPECT_EQ(ejecutar({"generar", generada}).estado, 1);  // exists
+    ASSERT_EQ(ejecutar({"generar", generada, "--reemplazar"}).estado, 0);
+    EXPECT_TRUE(ejecutar({"exportar", generada}).salida.contains("\"Apellido\": \"Otra\""));
+
+    // A file that is not a record: E1 through the console, system record kept.
+    const QString texto = programa.file("texto.ql06");
+    writeFile(texto, "texto");
+    const Resultado fallida = ejecutar({"importar", texto});
+    EXPECT_EQ(fallida.estado, 1);
+    EXPECT_TRUE(fallida.errores.startsWith("Error: El archivo seleccionado no es válido o no pudo ser leído."))
+        << fallida.errores.toStdString();
+    ASSERT_EQ(ejecutar({"generar", generada, "--reemplazar"}).estado, 0);
+    EXPECT_TRUE(ejecutar({"exportar", generada}).salida.contains("\"Apellido\": \"Otra\""));
+    esperarTemporalesVacio();
+}
+
+TEST_F(Cli, TheProgramRunsTheCommandsOnTheProgramFolderOfItsEnvironment)
+{
+    QProcess programa_;
+    programa_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());  // carries the program folder
+    const QString generada = programa.file("proceso.ql06");
+    programa_.start(QUILLANE_PROGRAM_DIR "/quillane-cli", {"generar", generada});
+    ASSERT_TRUE(programa_.waitForFinished(60000));
+    EXPECT_EQ(programa_.exitCode(), 0) << programa_.readAllStandardError().toStdString();
+    EXPECT_TRUE(programa_.readAllStandardError().isEmpty());  // not a terminal: no progress lines
+
+    programa_.start(QUILLANE_PROGRAM_DIR "/quillane-cli", {"verificar", generada});
+    ASSERT_TRUE(programa_.waitForFinished(60000));
+    EXPECT_EQ(programa_.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(programa_.readAllStandardOutput()), "Válido\n");
+}
