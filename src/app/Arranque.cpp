@@ -5,6 +5,8 @@
 #include "FControlador.h"
 #include "FControladorArranque.h"
 #include "ObjetosPrograma.h"
+#include "dmQuillane.h"
+#include "errors.h"
 #include "user_interaction.h"
 
 #include <QApplication>
@@ -26,7 +28,15 @@ int TArranque::Ejecutar()
     case TPreparacion::InstalacionIncompleta: return 1;
     case TPreparacion::Lista: break;
     }
-    return Continuar();
+    try {
+        return Continuar();
+    } catch (const EError& error) {
+        // The system record could not be opened. Until the application's
+        // exception handler exists the user is told here, and the run ends
+        // without touching the record.
+        showMessage(error.mensaje(), QStringLiteral("Error"), MessageIcon::Error);
+        return 1;
+    }
 }
 
 TArranque::TPreparacion TArranque::Preparar()
@@ -79,6 +89,21 @@ int TArranque::Continuar()
     ConfiguracionSistema::PrimerUsoCompilacion.Escribir(configuracion, false);
 
     return EjecutarBucleMensajes();
+}
+
+void TArranque::CrearModuloDatos()
+{
+    dmQuillane_ = std::make_unique<TdmQuillane>();
+}
+
+void TArranque::ConectarFichaSistema()
+{
+    dmQuillane_->ConectarFichaSistema();
+}
+
+void TArranque::AbrirConsultas()
+{
+    dmQuillane_->AbrirConsultas();
 }
 
 void TArranque::CrearVentanaPrincipal()

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QMainWindow;
+class TdmQuillane;
 
 class TArranque {
 public:
@@ -37,6 +38,8 @@ public:
     const TLineaComandos& LineaComandos() const { return lineaComandos_; }
     QString ArchivoAyuda() const { return archivoAyuda_; }
     QMainWindow* VentanaPrincipal() const { return ventanaPrincipal_.get(); }
+    // The record data module; it lives for the whole run.
+    TdmQuillane* ModuloDatos() const { return dmQuillane_.get(); }
 
 protected:
     // The splash window and its running list of steps.
@@ -46,9 +49,9 @@ protected:
     virtual void MostrarDebug() {}
     // The data module: created unconnected, then connected to the system
     // record and its queries opened.
-    virtual void CrearModuloDatos() {}
-    virtual void ConectarFichaSistema() {}
-    virtual void AbrirConsultas() {}
+    virtual void CrearModuloDatos();
+    virtual void ConectarFichaSistema();
+    virtual void AbrirConsultas();
     // The news window, on the first run of this build.
     virtual void MostrarNovedades() {}
     // The main window. Until the real one exists this is an empty window
@@ -61,5 +64,6 @@ private:
     QString nombreInstancia_;
     TLineaComandos lineaComandos_;
     QString archivoAyuda_;
+    std::unique_ptr<TdmQuillane> dmQuillane_;
     std::unique_ptr<QMainWindow> ventanaPrincipal_;
 };

@@ -4,7 +4,10 @@
 #include "ConfiguracionSistema.h"
 #include "FControlador.h"
 #include "FControladorArranque.h"
+#include "FContenedor.h"
 #include "ObjetosPrograma.h"
+#include "dmQuillane.h"
+#include "mem_dataset.h"
 #include "single_instance.h"
 #include "test_support.h"
 #include "user_interaction.h"
@@ -189,4 +192,45 @@ TEST_F(Arranque, DebugInAnyCaseShowsTheDebugWindowAndNamesNoFile)
     ASSERT_EQ(a.Preparar(), TArranque::TPreparacion::Lista);
     EXPECT_TRUE(sucesos.contains("debug"));
     EXPECT_TRUE(a.LineaComandos().ArchivoFicha.isEmpty());
+}
+
+namespace {
+
+// Start-up with the real data module; only the window and the loop are
+// left out.
+class TArranqueConModulo : public TArranque {
+public:
+    using TArranque::TArranque;
+
+protected:
+    void CrearVentanaPrincipal() override {}
+    int EjecutarBucleMensajes() override { return 0; }
+};
+
+}  // namespace
+
+TEST_F(Arranque, SystemRecordIsConnectedWithItsQueriesOpen)
+{
+    instalarSin({ArchivosInstalacion::FichaDelSistema});
+    cfDescomprimir(QStringLiteral(QUILLANE_PROGRAM_DIR "/AddFiles.ZireZuzuz"),
+                   carpeta.file(ArchivosInstalacion::FichaDelSistema));
+    TArranqueConModulo a({}, nombreInstancia);
+    EXPECT_EQ(a.Ejecutar(), 0);
+    ASSERT_NE(a.ModuloDatos(), nullptr);
+    EXPECT_TRUE(a.ModuloDatos()->Conectado());
+    const auto* docentes = a.ModuloDatos()->findChild<MemDataset*>(QStringLiteral("nxqDocentes"));
+    ASSERT_NE(docentes, nullptr);
+    EXPECT_TRUE(docentes->isActive());
+    EXPECT_EQ(docentes->recordCount(), 1);
+}
+
+TEST_F(Arranque, ADamagedSystemRecordIsToldAndNoWindowIsMade)
+{
+    instalarSin({});
+    writeFile(carpeta.file(ArchivosInstalacion::FichaDelSistema) + "/Docentes.nx1", "no es una tabla");
+    TArranqueConModulo a({}, nombreInstancia);
+    EXPECT_EQ(a.Ejecutar(), 1);
+    ASSERT_FALSE(interaccion->messages.empty());
+    EXPECT_EQ(interaccion->messages.back().caption, "Error");
+    EXPECT_EQ(interaccion->messages.back().icon, MessageIcon::Error);
 }
