@@ -5,11 +5,13 @@
 #include "FControlador.h"
 #include "FControladorArranque.h"
 #include "ObjetosPrograma.h"
+#include "FlujosFicha.h"
 #include "dmQuillane.h"
 #include "errors.h"
 #include "user_interaction.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMainWindow>
 
 TArranque::TArranque(QStringList argumentos, QString nombreInstancia)
@@ -88,7 +90,29 @@ int TArranque::Continuar()
 
     ConfiguracionSistema::PrimerUsoCompilacion.Escribir(configuracion, false);
 
-    return EjecutarBucleMensajes();
+    const int estado = EjecutarBucleMensajes();
+    Finalizar();
+    return estado;
+}
+
+void TArranque::AbrirFichaDeLineaComandos()
+{
+    const QString archivo = lineaComandos_.ArchivoFicha;
+    if (!flujos_ || archivo.isEmpty() || !QFileInfo(archivo).isFile())
+        return;  // the system record stays open
+    flujos_->AbrirAlIniciar(archivo);
+}
+
+void TArranque::Finalizar()
+{
+    cfRegistrar(QStringLiteral("frmPrincipal.Cerrar: Limpiando la lista y el módulo adosado"));
+    if (dmQuillane_) {
+        dmQuillane_->CerrarConsultas();
+        // The engine's lock of an opened record file lies in the working
+        // folder's parent; it is released before the folders go.
+        dmQuillane_->Desconectar();
+    }
+    cfEliminarTemporal();
 }
 
 void TArranque::CrearModuloDatos()
@@ -104,6 +128,7 @@ void TArranque::ConectarFichaSistema()
 void TArranque::AbrirConsultas()
 {
     dmQuillane_->AbrirConsultas();
+    flujos_ = std::make_unique<TFlujosFicha>(*dmQuillane_);
 }
 
 void TArranque::CrearVentanaPrincipal()
@@ -112,6 +137,7 @@ void TArranque::CrearVentanaPrincipal()
     ventanaPrincipal_->setObjectName(QStringLiteral("frmPrincipal"));
     ventanaPrincipal_->setWindowTitle(QStringLiteral("Quillane"));
     ventanaPrincipal_->resize(800, 600);
+    AbrirFichaDeLineaComandos();
     ventanaPrincipal_->show();
 }
 

@@ -12,6 +12,7 @@
 
 class QMainWindow;
 class TdmQuillane;
+class TFlujosFicha;
 
 class TArranque {
 public:
@@ -40,6 +41,8 @@ public:
     QMainWindow* VentanaPrincipal() const { return ventanaPrincipal_.get(); }
     // The record data module; it lives for the whole run.
     TdmQuillane* ModuloDatos() const { return dmQuillane_.get(); }
+    // The open record and its flows, once the system record is connected.
+    TFlujosFicha* Flujos() const { return flujos_.get(); }
 
 protected:
     // The splash window and its running list of steps.
@@ -55,8 +58,13 @@ protected:
     // The news window, on the first run of this build.
     virtual void MostrarNovedades() {}
     // The main window. Until the real one exists this is an empty window
-    // that carries its name and title.
+    // that carries its name and title; like the real one, its creation opens
+    // the record file named on the command line.
     virtual void CrearVentanaPrincipal();
+    void AbrirFichaDeLineaComandos();
+    // After the message loop: the queries are closed and the working folders
+    // removed.
+    void Finalizar();
     virtual int EjecutarBucleMensajes();
 
 private:
@@ -65,5 +73,6 @@ private:
     TLineaComandos lineaComandos_;
     QString archivoAyuda_;
     std::unique_ptr<TdmQuillane> dmQuillane_;
+    std::unique_ptr<TFlujosFicha> flujos_;
     std::unique_ptr<QMainWindow> ventanaPrincipal_;
 };

@@ -6,6 +6,7 @@
 #include "FControladorArranque.h"
 #include "FContenedor.h"
 #include "ObjetosPrograma.h"
+#include "FlujosFicha.h"
 #include "dmQuillane.h"
 #include "mem_dataset.h"
 #include "single_instance.h"
@@ -55,7 +56,8 @@ protected:
     void MostrarNovedades() override { sucesos_ << "novedades"; }
     void CrearVentanaPrincipal() override
     {
-        sucesos_ << "ventana";
+        // The working folder exists while the window lives.
+        sucesos_ << (QFileInfo(cfRutaTemporal()).isDir() ? "ventana" : "ventana sin carpeta temporal");
         TArranque::CrearVentanaPrincipal();
     }
     int EjecutarBucleMensajes() override
@@ -121,7 +123,7 @@ TEST_F(Arranque, CompleteInstallationRunsEveryStepInOrder)
                                  "estado:Conectando a la ficha del sistema", "conectar",
                                  "estado:Accediendo a la información de la ficha", "consultas",
                                  "estado:Inicializando el entorno", "ventana", "bucle"}));
-    EXPECT_TRUE(QFileInfo(carpeta.file("Temporales")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(carpeta.file("Temporales")));  // removed when the window closed
     EXPECT_EQ(primero.ArchivoAyuda(), carpeta.file("Quillane2006.hlp"));
 
     QMainWindow* ventana = primero.VentanaPrincipal();
@@ -203,8 +205,19 @@ public:
     using TArranque::TArranque;
 
 protected:
-    void CrearVentanaPrincipal() override {}
-    int EjecutarBucleMensajes() override { return 0; }
+    void CrearVentanaPrincipal() override { AbrirFichaDeLineaComandos(); }
+    int EjecutarBucleMensajes() override
+    {
+        if (Flujos())
+            modoDuranteLaEjecucion = Flujos()->Ficha().Modo;
+        if (const auto* docentes = ModuloDatos()->findChild<MemDataset*>(QStringLiteral("nxqDocentes")))
+            docentesDuranteLaEjecucion = docentes->isActive() ? docentes->recordCount() : -1;
+        return 0;
+    }
+
+public:
+    TModoFicha modoDuranteLaEjecucion = TModoFicha::Sistema;
+    int docentesDuranteLaEjecucion = -1;  // -1: the query was not open
 };
 
 }  // namespace
@@ -217,11 +230,8 @@ TEST_F(Arranque, SystemRecordIsConnectedWithItsQueriesOpen)
     TArranqueConModulo a({}, nombreInstancia);
     EXPECT_EQ(a.Ejecutar(), 0);
     ASSERT_NE(a.ModuloDatos(), nullptr);
-    EXPECT_TRUE(a.ModuloDatos()->Conectado());
-    const auto* docentes = a.ModuloDatos()->findChild<MemDataset*>(QStringLiteral("nxqDocentes"));
-    ASSERT_NE(docentes, nullptr);
-    EXPECT_TRUE(docentes->isActive());
-    EXPECT_EQ(docentes->recordCount(), 1);
+    EXPECT_EQ(a.docentesDuranteLaEjecucion, 1);
+    EXPECT_EQ(a.modoDuranteLaEjecucion, TModoFicha::Sistema);
 }
 
 TEST_F(Arranque, ADamagedSystemRecordIsToldAndNoWindowIsMade)
@@ -233,4 +243,20 @@ TEST_F(Arranque, ADamagedSystemRecordIsToldAndNoWindowIsMade)
     ASSERT_FALSE(interaccion->messages.empty());
     EXPECT_EQ(interaccion->messages.back().caption, "Error");
     EXPECT_EQ(interaccion->messages.back().icon, MessageIcon::Error);
+}
+
+TEST_F(Arranque, ARecordFileNamedOnTheCommandLineIsOpenedAndWorkingFoldersGoAtTheEnd)
+{
+    instalarSin({ArchivosInstalacion::FichaDelSistema});
+    const QString enBlanco = QStringLiteral(QUILLANE_PROGRAM_DIR "/AddFiles.ZireZuzuz");
+    cfDescomprimir(enBlanco, carpeta.file(ArchivosInstalacion::FichaDelSistema));
+    QDir().mkpath(carpeta.file("Mis fichas"));
+    ASSERT_TRUE(QFile::copy(enBlanco, carpeta.file("Mis fichas/ficha.ql06")));
+
+    // An unquoted path with a blank arrives as two arguments.
+    TArranqueConModulo a({carpeta.file("Mis"), "fichas/ficha.ql06"}, nombreInstancia);
+    EXPECT_EQ(a.Ejecutar(), 0);
+    EXPECT_EQ(a.modoDuranteLaEjecucion, TModoFicha::Generada);
+    EXPECT_EQ(a.Flujos()->Ficha().ArchivoFicha, carpeta.file("Mis fichas/ficha.ql06"));
+    EXPECT_FALSE(QFileInfo::exists(carpeta.file("Temporales")));
 }
