@@ -80,8 +80,8 @@ QVariant nxColumnVariant(sqlite3_stmt* stmt, int column)
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt, column));
     case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+        const std::string_view text = nxColumnUtf8(stmt, column);
+        return QVariant(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
@@ -90,6 +90,26 @@ QVariant nxColumnVariant(sqlite3_stmt* stmt, int column)
     default:
         return QVariant();
     }
+}
+
+std::string_view nxColumnUtf8(sqlite3_stmt* stmt, int column)
+{
+    // A TEXT value read as a blob comes back as its bytes, unchanged.
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    return bytes ? std::string_view(bytes, static_cast<std::size_t>(size)) : std::string_view("", 0);
+}
+
+bool nxIsUtf8(sqlite3* db)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &raw, nullptr) != SQLITE_OK)
+        return false;
+    const NxStatementPtr stmt(raw);
+    if (sqlite3_step(stmt.get()) != SQLITE_ROW)
+        return false;
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+    return name && sqlite3_stricmp(name, "UTF-8") == 0;
 }
 
 int nxErrorCode(int extendedResultCode, const QString& sqliteMessage)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 
 struct NxStatementFinalizer {
     void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
@@ -28,7 +29,15 @@ std::string nxQuoteIdentifier(const QString& name);
 // "YYYY-MM-DD" text, QByteArray -> BLOB, anything else -> UTF-8 text.
 int nxBindVariant(sqlite3_stmt* stmt, int index, const QVariant& value);
 // Reads a result column as QVariant (qlonglong, double, QString, QByteArray or null).
+// The statement's connection must hold its texts as UTF-8.
 QVariant nxColumnVariant(sqlite3_stmt* stmt, int column);
+// The bytes of a TEXT result column of a connection whose texts are UTF-8,
+// valid until the statement steps again. Unlike sqlite3_column_text it does
+// not add a terminating NUL, which for a value read from a page or handed
+// over without one means copying it into a buffer of its own.
+std::string_view nxColumnUtf8(sqlite3_stmt* stmt, int column);
+// True when the connection's main database holds texts as UTF-8.
+bool nxIsUtf8(sqlite3* db);
 
 // Engine error code for an SQLite failure: unique and primary-key
 // violations give 9729, a missing table 10024; everything else keeps

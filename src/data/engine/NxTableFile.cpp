@@ -110,6 +110,7 @@ void NxTableFile::describe()
         raiseInvalid(path_, QStringLiteral("no hay una tabla %1 en el archivo").arg(name_));
 
     quotedTable_ = nxQuoteIdentifier(table);
+    textIsUtf8_ = nxIsUtf8(db());
     readColumns(table);
     readIndexes(table);
 

@@ -37,6 +37,9 @@ public:
     // Column index of the key ("INTEGER PRIMARY KEY", the rowid), or -1.
     int keyColumn() const { return keyColumn_; }
     const std::string& quotedTable() const { return quotedTable_; }
+    // Whether the file keeps texts as UTF-8 (the main connection's own
+    // encoding), so that they can be handed over without conversion.
+    bool textIsUtf8() const { return textIsUtf8_; }
     // CREATE TABLE text handed to sqlite3_declare_vtab.
     std::string virtualTableDeclaration() const;
     // "SELECT rowid, <columns> FROM <table>": the start of a read plan that
@@ -93,6 +96,7 @@ private:
     std::vector<NxColumnInfo> columns_;
     int keyColumn_ = -1;
     std::string quotedTable_;
+    bool textIsUtf8_ = true;
     std::int64_t rowEstimate_ = 0;
 
     int cursors_ = 0;

@@ -27,6 +27,7 @@ struct NxCursor : sqlite3_vtab_cursor {
     sqlite3_stmt* stmt = nullptr;
     std::string plan;  // SQL text of the read plan the statement belongs to
     bool eof = true;
+    bool utf8 = true;  // the table file keeps texts as UTF-8
 };
 
 NxVtab* vtabOf(sqlite3_vtab* vtab)
@@ -179,6 +180,7 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
 int openCursor(sqlite3_vtab* vtab, sqlite3_vtab_cursor** result)
 {
     auto* cursor = new NxCursor();
+    cursor->utf8 = vtabOf(vtab)->table->textIsUtf8();
     vtabOf(vtab)->table->cursorOpened();
     *result = cursor;
     return SQLITE_OK;
@@ -247,7 +249,42 @@ int columnValue(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
     // An UPDATE does not need the columns it leaves alone.
     if (sqlite3_vtab_nochange(context))
         return SQLITE_OK;
-    sqlite3_result_value(context, sqlite3_column_value(cursorOf(base)->stmt, index + 1));
+    // Typed results rather than sqlite3_result_value: a copied value gets a
+    // fresh allocation every time, while a TRANSIENT text or blob reuses the
+    // buffer the main statement's register already holds. The copy itself
+    // is needed: the inner row's memory changes with its next step.
+    sqlite3_stmt* stmt = cursorOf(base)->stmt;
+    const int column = index + 1;
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(context, sqlite3_column_int64(stmt, column));
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(context, sqlite3_column_double(stmt, column));
+        break;
+    case SQLITE_TEXT:
+        if (cursorOf(base)->utf8) {
+            const std::string_view text = nxColumnUtf8(stmt, column);
+            sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            sqlite3_result_text64(context, text, static_cast<sqlite3_uint64>(sqlite3_column_bytes(stmt, column)),
+                                  SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        break;
+    case SQLITE_BLOB: {
+        const int size = sqlite3_column_bytes(stmt, column);
+        if (size == 0)
+            sqlite3_result_zeroblob(context, 0);  // an empty blob, not NULL
+        else
+            sqlite3_result_blob64(context, sqlite3_column_blob(stmt, column), static_cast<sqlite3_uint64>(size),
+                                  SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        sqlite3_result_null(context);
+        break;
+    }
     return SQLITE_OK;
 }
 
