@@ -208,6 +208,7 @@ int NxTableFile::beginRead()
 {
     if (reading_ || writing_)
         return SQLITE_OK;
+    forgetReads();
     const int rc = exec("BEGIN");
     reading_ = rc == SQLITE_OK;
     return rc;
@@ -217,6 +218,8 @@ void NxTableFile::cursorClosed()
 {
     if (cursors_ > 0)
         --cursors_;
+    if (cursors_ == 0)
+        forgetReads();
     if (cursors_ == 0 && reading_ && !writing_) {
         if (exec("COMMIT") != SQLITE_OK)
             exec("ROLLBACK");
@@ -256,6 +259,7 @@ int NxTableFile::commitWrite()
 {
     if (!writing_)
         return SQLITE_OK;
+    forgetReads();
     const int rc = exec("COMMIT");
     if (rc == SQLITE_OK || sqlite3_get_autocommit(db())) {
         writing_ = false;
@@ -267,6 +271,7 @@ int NxTableFile::commitWrite()
 
 void NxTableFile::rollbackWrite()
 {
+    forgetReads();
     if (!sqlite3_get_autocommit(db()))
         exec("ROLLBACK");
     writing_ = false;
@@ -305,6 +310,7 @@ int NxTableFile::rollbackToSavepoint(int index)
 {
     if (!writing_)
         return SQLITE_OK;
+    forgetReads();
     const auto exact = std::find(savepoints_.begin(), savepoints_.end(), index);
     if (exact != savepoints_.end()) {
         const int rc = exec(("ROLLBACK TO " + savepointName(index)).c_str());

@@ -4,6 +4,7 @@
 // transaction the engine keeps on it, and the pools of prepared inner
 // statements the virtual-table module reuses.
 
+#include "NxScanMemo.h"
 #include "NxSqlite.h"
 
 #include <QString>
@@ -79,6 +80,12 @@ public:
     void releaseRead(const std::string& sql, sqlite3_stmt* stmt);
     sqlite3_stmt* writeStatement(const std::string& sql);
 
+    // What the read plans answered since the file last could change (see
+    // NxScanMemo); forgotten on every write, rollback and transaction end
+    // and when the last cursor closes.
+    NxScanMemo& memo() { return memo_; }
+    void forgetReads() { memo_.clear(); }
+
     // Set while a compaction runs on a worker thread: nothing else may
     // touch the inner connection meanwhile.
     std::atomic<bool> compacting{false};
@@ -106,4 +113,5 @@ private:
 
     std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idleReads_;
     std::unordered_map<std::string, sqlite3_stmt*> writes_;
+    NxScanMemo memo_;
 };

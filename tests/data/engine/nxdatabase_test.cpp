@@ -639,3 +639,36 @@ TEST_F(EngineTest, ValuesOfEveryStorageClassCrossUnchanged)
         EXPECT_EQ(kept.value(0, "g").toString(), QStringLiteral("ñ|a|"));
     }
 }
+
+// A join or a correlated sub-query asks the same table the same question
+// many times in one statement; the answers may be remembered, but never past
+// a change of the table, such as a write made by the activity callback while
+// the statement steps.
+TEST_F(EngineTest, RepeatedInnerScansSeeWritesMadeMeanwhile)
+{
+    NxDatabase db;
+    connect(db);
+    db.startTransaction();
+    for (int i = 0; i < 2000; ++i)
+        insertTitulo(db, QString::number(i));
+    db.execute(QStringLiteral("INSERT INTO Productos (idDocentes, Producto) VALUES (1, 'antes')"));
+    db.commit();
+    bool inserted = false;
+    db.setActivityCallback([&] {
+        if (db.openCursorCount() > 0 && !inserted) {
+            db.execute(QStringLiteral("INSERT INTO Productos (idDocentes, Producto) VALUES (1, 'entre filas')"));
+            inserted = true;
+        }
+    });
+    // Inside a transaction, so that no commit comes between.
+    db.startTransaction();
+    const NxResult counts = db.execute(QStringLiteral(
+        "SELECT T.idTitulos, (SELECT count(*) FROM Productos P WHERE P.idDocentes = T.idDocentes) AS n "
+        "FROM Titulos T ORDER BY T.idTitulos"));
+    db.commit();
+    db.setActivityCallback({});
+    ASSERT_TRUE(inserted);
+    ASSERT_EQ(counts.rows.size(), 2000u);
+    EXPECT_EQ(counts.value(0, "n").toInt(), 1);
+    EXPECT_EQ(counts.value(1999, "n").toInt(), 2);
+}
