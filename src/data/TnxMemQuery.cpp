@@ -214,6 +214,8 @@ void TnxMemQuery::construirMapaColumnas(const NxResult& resultado)
 // else through its text.
 QVariant TnxMemQuery::valorCargado(const Field& campo, const QVariant& valor)
 {
+    if (Field::isStoredAs(campo.type(), valor))
+        return valor;
     if (const auto directo = Field::convert(campo.type(), valor); directo && directo->isNull() == valor.isNull())
         return *directo;
     if (const auto comoTexto = Field::convert(campo.type(), Field::toText(valor)))
