@@ -7,32 +7,8 @@
 void NxMemoRows::append(sqlite3_stmt* stmt, bool utf8)
 {
     for (int column = 0; column < width_; ++column) {
-        NxMemoValue value;
-        value.type = sqlite3_column_type(stmt, column);
-        switch (value.type) {
-        case SQLITE_INTEGER:
-            value.integer = sqlite3_column_int64(stmt, column);
-            break;
-        case SQLITE_FLOAT:
-            value.real = sqlite3_column_double(stmt, column);
-            break;
-        case SQLITE_TEXT:
-            if (utf8) {
-                value.bytes = nxColumnUtf8(stmt, column);
-            } else {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-                value.bytes.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-            }
-            break;
-        case SQLITE_BLOB: {
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-            value.bytes.assign(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-            break;
-        }
-        default:
-            break;
-        }
-        values_.push_back(std::move(value));
+        const NxCell cell = nxReadColumn(stmt, column, utf8);
+        values_.push_back({cell.type, cell.integer, cell.real, std::string(cell.bytes)});
     }
 }
 

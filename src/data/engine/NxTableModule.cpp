@@ -318,23 +318,25 @@ int atEnd(sqlite3_vtab_cursor* base)
     return cursorOf(base)->eof;
 }
 
-void resultRemembered(sqlite3_context* context, const NxMemoValue& value)
+void resultCell(sqlite3_context* context, const NxCell& cell)
 {
-    switch (value.type) {
+    switch (cell.type) {
     case SQLITE_INTEGER:
-        sqlite3_result_int64(context, value.integer);
+        sqlite3_result_int64(context, cell.integer);
         break;
     case SQLITE_FLOAT:
-        sqlite3_result_double(context, value.real);
+        sqlite3_result_double(context, cell.real);
         break;
     case SQLITE_TEXT:
-        sqlite3_result_text64(context, value.bytes.data(), value.bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        // An empty text still needs a pointer, or it would turn into NULL.
+        sqlite3_result_text64(context, cell.bytes.empty() ? "" : cell.bytes.data(), cell.bytes.size(),
+                              SQLITE_TRANSIENT, SQLITE_UTF8);
         break;
     case SQLITE_BLOB:
-        if (value.bytes.empty())
-            sqlite3_result_zeroblob(context, 0);
+        if (cell.bytes.empty())
+            sqlite3_result_zeroblob(context, 0);  // an empty blob, not NULL
         else
-            sqlite3_result_blob64(context, value.bytes.data(), value.bytes.size(), SQLITE_TRANSIENT);
+            sqlite3_result_blob64(context, cell.bytes.data(), cell.bytes.size(), SQLITE_TRANSIENT);
         break;
     default:
         sqlite3_result_null(context);
@@ -349,45 +351,15 @@ int columnValue(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
         return SQLITE_OK;
     const NxCursor* cursor = cursorOf(base);
     if (cursor->remembered) {
-        resultRemembered(context, cursor->remembered->value(cursor->rememberedRow, index + 1));
+        const NxMemoValue& value = cursor->remembered->value(cursor->rememberedRow, index + 1);
+        resultCell(context, NxCell{value.type, value.integer, value.real, value.bytes});
         return SQLITE_OK;
     }
     // Typed results rather than sqlite3_result_value: a copied value gets a
     // fresh allocation every time, while a TRANSIENT text or blob reuses the
     // buffer the main statement's register already holds. The copy itself
     // is needed: the inner row's memory changes with its next step.
-    sqlite3_stmt* stmt = cursor->stmt;
-    const int column = index + 1;
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        sqlite3_result_int64(context, sqlite3_column_int64(stmt, column));
-        break;
-    case SQLITE_FLOAT:
-        sqlite3_result_double(context, sqlite3_column_double(stmt, column));
-        break;
-    case SQLITE_TEXT:
-        if (cursor->utf8) {
-            const std::string_view text = nxColumnUtf8(stmt, column);
-            sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        } else {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            sqlite3_result_text64(context, text, static_cast<sqlite3_uint64>(sqlite3_column_bytes(stmt, column)),
-                                  SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-        break;
-    case SQLITE_BLOB: {
-        const int size = sqlite3_column_bytes(stmt, column);
-        if (size == 0)
-            sqlite3_result_zeroblob(context, 0);  // an empty blob, not NULL
-        else
-            sqlite3_result_blob64(context, sqlite3_column_blob(stmt, column), static_cast<sqlite3_uint64>(size),
-                                  SQLITE_TRANSIENT);
-        break;
-    }
-    default:
-        sqlite3_result_null(context);
-        break;
-    }
+    resultCell(context, nxReadColumn(cursor->stmt, index + 1, cursor->utf8));
     return SQLITE_OK;
 }
 

@@ -623,8 +623,8 @@ TEST_F(EngineTest, ValuesOfEveryStorageClassCrossUnchanged)
         EXPECT_TRUE(r.value(0, "v").isNull());
         EXPECT_EQ(r.value(1, "v").toLongLong(), -9007199254740993LL);
         EXPECT_EQ(r.value(2, "v").toDouble(), 2.5);
-        EXPECT_EQ(r.value(3, "v").toString(), QString());
-        EXPECT_FALSE(r.value(3, "v").isNull());
+        EXPECT_TRUE(r.value(3, "v").toString().isEmpty());
+        EXPECT_FALSE(r.value(3, "v").toString().isNull());
         EXPECT_EQ(r.value(4, "v").toString(), QStringLiteral("a") + QChar(0) + QStringLiteral("ñ"));
         EXPECT_EQ(r.value(5, "v").toByteArray(), QByteArray());
         EXPECT_EQ(r.value(5, "n").toInt(), 0);
