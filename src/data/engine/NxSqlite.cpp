@@ -102,7 +102,11 @@ NxCell nxReadColumn(sqlite3_stmt* stmt, int column, bool utf8)
 
 QVariant nxColumnVariant(sqlite3_stmt* stmt, int column)
 {
-    const NxCell cell = nxReadColumn(stmt, column, true);
+    return nxCellVariant(nxReadColumn(stmt, column, true));
+}
+
+QVariant nxCellVariant(const NxCell& cell)
+{
     switch (cell.type) {
     case SQLITE_INTEGER:
         return QVariant(static_cast<qlonglong>(cell.integer));

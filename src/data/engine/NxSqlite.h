@@ -43,8 +43,10 @@ struct NxCell {
 // fetched once and read with sqlite3_value_*; that is sound because an
 // engine connection is used by one thread at a time.
 NxCell nxReadColumn(sqlite3_stmt* stmt, int column, bool utf8);
-// Reads a result column as QVariant (qlonglong, double, QString, QByteArray or null).
-// The statement's connection must hold its texts as UTF-8.
+// A cell as QVariant (qlonglong, double, QString, QByteArray or null).
+QVariant nxCellVariant(const NxCell& cell);
+// Reads a result column as QVariant; the statement's connection must hold
+// its texts as UTF-8.
 QVariant nxColumnVariant(sqlite3_stmt* stmt, int column);
 // True when the connection's main database holds texts as UTF-8.
 bool nxIsUtf8(sqlite3* db);
