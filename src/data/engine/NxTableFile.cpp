@@ -64,7 +64,18 @@ NxTableFile::NxTableFile(const QString& path, const QString& name) : path_(path)
     }
     sqlite3_extended_result_codes(db(), 1);
     sqlite3_busy_timeout(db(), kBusyTimeoutMs);
-    describe();
+    // One read transaction for the whole description: every statement run
+    // in autocommit mode would lock and unlock the file and look for a hot
+    // journal again, a dozen system calls each, and a record opens 26 files.
+    if (exec("BEGIN") != SQLITE_OK)
+        raiseOpenFailure(db(), path);
+    try {
+        describe();
+    } catch (...) {
+        exec("ROLLBACK");
+        throw;
+    }
+    exec("COMMIT");
     // Rollback journal and full sync: after every commit the file is a
     // complete database that other code may read or compress.
     if (exec("PRAGMA journal_mode=DELETE") != SQLITE_OK || exec("PRAGMA synchronous=FULL") != SQLITE_OK)
