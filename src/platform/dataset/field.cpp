@@ -188,7 +188,10 @@ bool Field::isStoredAs(FieldType type, const QVariant& value)
 {
     if (!value.isValid())
         return true;
-    return value.typeId() == storedTypeId(type) && (type != FieldType::Date || value.toDate().isValid());
+    if (value.typeId() != storedTypeId(type))
+        return false;
+    // Read in place: toDate() would go through the general conversion.
+    return type != FieldType::Date || static_cast<const QDate*>(value.constData())->isValid();
 }
 
 std::optional<QVariant> Field::convert(FieldType type, const QVariant& value)
