@@ -168,16 +168,29 @@ void NxTableFile::readColumns(const std::string& table)
 
 void NxTableFile::readIndexes(const std::string& table)
 {
-    const std::string list = "SELECT il.name, ii.cid FROM pragma_index_list(" + nxQuoteIdentifier(table)
-        + ") AS il, pragma_index_info(il.name) AS ii WHERE ii.seqno = 0";
+    // Plain pragmas rather than a join of their table-valued forms: these
+    // need no planning, and a record opens 26 files.
+    std::vector<std::string> names;
+    const std::string list = "PRAGMA index_list(" + nxQuoteIdentifier(table) + ")";
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db(), list.c_str(), -1, &raw, nullptr) != SQLITE_OK)
         raiseOpenFailure(db(), path_);
     NxStatementPtr indexes(raw);
-    while (sqlite3_step(indexes.get()) == SQLITE_ROW) {
-        const int column = sqlite3_column_int(indexes.get(), 1);
-        if (column >= 0 && column < static_cast<int>(columns_.size()))
-            columns_[column].indexed = true;
+    while (sqlite3_step(indexes.get()) == SQLITE_ROW)
+        names.push_back(text(indexes.get(), 1));
+    for (const std::string& name : names) {
+        // The first column of the index (seqno 0) is the one it serves.
+        const std::string info = "PRAGMA index_info(" + nxQuoteIdentifier(name) + ")";
+        if (sqlite3_prepare_v2(db(), info.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+            raiseOpenFailure(db(), path_);
+        NxStatementPtr columns(raw);
+        while (sqlite3_step(columns.get()) == SQLITE_ROW) {
+            if (sqlite3_column_int(columns.get(), 0) != 0)
+                continue;
+            const int column = sqlite3_column_int(columns.get(), 1);
+            if (column >= 0 && column < static_cast<int>(columns_.size()))
+                columns_[column].indexed = true;
+        }
     }
 }
 
