@@ -286,13 +286,13 @@ void NxDatabase::Impl::runStatement(sqlite3_stmt* stmt, NxResult& result, bool k
     std::vector<NxTextPool> texts(keepRows ? static_cast<std::size_t>(columnCount) : 0);
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (keepRows) {
-            QVariantList row;
-            row.reserve(columnCount);
+            QVariantList row(columnCount);
+            QVariant* value = row.data();
             for (int i = 0; i < columnCount; ++i) {
                 // The main connection keeps texts as UTF-8.
                 const NxCell cell = nxReadColumn(stmt, i, true);
-                row << (cell.type == SQLITE_TEXT ? QVariant(texts[static_cast<std::size_t>(i)].text(cell.bytes))
-                                                 : nxCellVariant(cell));
+                value[i] = cell.type == SQLITE_TEXT ? QVariant(texts[static_cast<std::size_t>(i)].text(cell.bytes))
+                                                    : nxCellVariant(cell);
             }
             result.rows.push_back(std::move(row));
         }
