@@ -30,6 +30,9 @@ private:
         std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
     };
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts_;
+    // The text given last, in the map (whose nodes do not move).
+    std::string_view lastBytes_;
+    const QString* lastText_ = nullptr;
     int asked_ = 0;
     int repeated_ = 0;
     bool off_ = false;
