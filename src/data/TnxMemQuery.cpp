@@ -208,18 +208,59 @@ void TnxMemQuery::construirMapaColumnas(const NxResult& resultado)
         else if (!campo.isComputed())
             mapaColumnas_[static_cast<std::size_t>(i)] = resultado.columnIndex(campo.name());
     }
+    std::vector<int> usos(static_cast<std::size_t>(resultado.columns.size()), 0);
+    mapaDirecto_ = resultado.columns.size() == fieldCount();
+    columnasSinRepetir_ = true;
+    for (int i = 0; i < fieldCount(); ++i) {
+        const int columna = mapaColumnas_[static_cast<std::size_t>(i)];
+        mapaDirecto_ = mapaDirecto_ && columna == i;
+        if (columna >= 0 && ++usos[static_cast<std::size_t>(columna)] > 1)
+            columnasSinRepetir_ = false;
+    }
 }
 
 // The value of a result column as the field keeps it: converted as it is, or
 // else through its text.
 QVariant TnxMemQuery::valorCargado(const Field& campo, const QVariant& valor)
 {
+    if (Field::isStoredAs(campo.type(), valor))
+        return valor;
     if (const auto directo = Field::convert(campo.type(), valor); directo && directo->isNull() == valor.isNull())
         return *directo;
     if (const auto comoTexto = Field::convert(campo.type(), Field::toText(valor)))
         return *comoTexto;
     throw EDatabaseError(QStringLiteral("\"%1\" no es un valor válido para el campo \"%2\".")
                              .arg(Field::toText(valor), campo.name()));
+}
+
+// A row whose columns are the fields, in order: converted in place.
+QVector<QVariant> TnxMemQuery::convertirFila(QVariantList fila)
+{
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (!Field::isStoredAs(field(i).type(), fila[i]))
+            fila[i] = valorCargado(field(i), fila[i]);
+    }
+    return fila;
+}
+
+// The field values of a row through the column map; a value no other field
+// reads is moved rather than copied.
+QVector<QVariant> TnxMemQuery::valoresDeCampos(QVariantList& fila)
+{
+    QVector<QVariant> valores(fieldCount());
+    for (int i = 0; i < fieldCount(); ++i) {
+        const int columna = mapaColumnas_[static_cast<std::size_t>(i)];
+        if (columna < 0)
+            continue;
+        QVariant& valor = fila[columna];
+        if (!Field::isStoredAs(field(i).type(), valor))
+            valores[i] = valorCargado(field(i), valor);
+        else if (columnasSinRepetir_)
+            valores[i] = std::move(valor);
+        else
+            valores[i] = valor;
+    }
+    return valores;
 }
 
 void TnxMemQuery::asignarCargado(Field& campo, const QVariant& valor)
@@ -250,21 +291,15 @@ void TnxMemQuery::cargar()
     try {
         emptyTable();
         abrirLectura();
-        const NxResult& resultado = *lectura_.resultado;
+        // The result is read once: its values are moved into the rows.
+        NxResult& resultado = *lectura_.resultado;
         // Built on the first activation; built again if the fields or the
         // columns changed since, so that no value lands in another field.
         if (primeraActivacion_ || mapaColumnas_.size() != static_cast<std::size_t>(fieldCount()) ||
             columnasDelMapa_ != resultado.columns)
             construirMapaColumnas(resultado);
-        for (const QVariantList& fila : resultado.rows) {
-            QVector<QVariant> valores(fieldCount());
-            for (int i = 0; i < fieldCount(); ++i) {
-                const int columna = mapaColumnas_[static_cast<std::size_t>(i)];
-                if (columna >= 0)
-                    valores[i] = valorCargado(field(i), fila[columna]);
-            }
-            appendRow(std::move(valores));
-        }
+        for (QVariantList& fila : resultado.rows)
+            appendRow(mapaDirecto_ ? convertirFila(std::move(fila)) : valoresDeCampos(fila));
     } catch (...) {
         try {
             restaurar();

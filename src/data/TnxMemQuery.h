@@ -93,6 +93,8 @@ private:
     void cerrarLectura();
     void cargar();                            // C
     void construirMapaColumnas(const NxResult& resultado);
+    QVector<QVariant> convertirFila(QVariantList fila);
+    QVector<QVariant> valoresDeCampos(QVariantList& fila);
     void definirCamposDesde(const NxResult& resultado);
     void escribir(IndiceEscritura indice);    // E
     void refrescarFila();                     // F
@@ -119,4 +121,6 @@ private:
     bool controlesDeshabilitadosAlCerrar_ = false;
     std::vector<int> mapaColumnas_;  // per field: result column, -1 not filled, -2 lookup
     QStringList columnasDelMapa_;
+    bool mapaDirecto_ = false;        // field i is column i, for every field and column
+    bool columnasSinRepetir_ = true;  // no column fills two fields
 };

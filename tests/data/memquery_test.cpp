@@ -6,6 +6,7 @@
 #include "test_support.h"
 #include "user_interaction.h"
 
+#include <QDate>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -157,6 +158,57 @@ TEST_F(MemQueryTest, RefreshDropsATrailingOrderByAndKeepsASelectWithoutWhere)
                   .at(0)
                   .at(0),
               QVariant(QStringLiteral("Conferencista")));
+}
+
+// Values reach their fields whether the fields follow the columns or not,
+// converted when the column holds another type (a year kept as text read into
+// an integer field, an ISO text into a date), and a reload brings them again.
+TEST_F(MemQueryTest, LoadingFillsFieldsInAnyOrderConvertingWhatNeedsIt)
+{
+    const QStringList select{"SELECT", "T.idTitulos,", "T.AnioObtencion,", "CAST(T.AnioObtencion || '-03-01' AS TEXT) AS Desde,",
+                             "T.Titulo", "FROM", "Titulos T", "ORDER BY T.idTitulos"};
+    const struct {
+        const char* name;
+        QStringList fields;  // in the order they are added; "Calc" is computed
+    } layouts[] = {{"as the columns", {"idTitulos", "AnioObtencion", "Desde", "Titulo"}},
+                   {"reordered, with a computed field", {"Titulo", "Calc", "Desde", "idTitulos", "AnioObtencion"}}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        TnxMemQuery q;
+        q.setObjectName(QStringLiteral("nxqAnios"));
+        q.setDatabase(&record.db());
+        q.setActivarMaestro(false);
+        for (const QString& name : layout.fields) {
+            if (name == u"Calc")
+                q.addComputedField(name, FieldType::Text, FieldKind::Calculated,
+                                   [](const MemDataset& d) { return QVariant(d.fieldByName(QStringLiteral("Titulo")).asString() + u'!'); });
+            else if (name == u"AnioObtencion" || name == u"idTitulos")
+                q.addField(name, FieldType::Integer);
+            else if (name == u"Desde")
+                q.addField(name, FieldType::Date);
+            else
+                q.addField(name, FieldType::Text, 160);
+        }
+        q.SQL() = select;
+        for (int load = 0; load < 2; ++load) {
+            if (load == 0)
+                q.open();
+            else
+                q.Refrescar();
+            ASSERT_EQ(q.recordCount(), 3);
+            q.first();
+            EXPECT_EQ(q.value(QStringLiteral("idTitulos")), QVariant(qlonglong(1)));
+            EXPECT_EQ(q.value(QStringLiteral("AnioObtencion")), QVariant(qlonglong(1990)));
+            EXPECT_EQ(q.value(QStringLiteral("Desde")), QVariant(QDate(1990, 3, 1)));
+            EXPECT_EQ(q.value(QStringLiteral("Titulo")), QVariant(QStringLiteral("Licenciatura")));
+            if (q.findField(QStringLiteral("Calc"))) {
+                EXPECT_EQ(q.value(QStringLiteral("Calc")), QVariant(QStringLiteral("Licenciatura!")));
+            }
+            q.last();
+            EXPECT_EQ(q.value(QStringLiteral("AnioObtencion")), QVariant(qlonglong(1985)));
+            EXPECT_EQ(q.value(QStringLiteral("Titulo")), QVariant(QStringLiteral("Ingeniería")));
+        }
+    }
 }
 
 TEST_F(MemQueryTest, WithoutActivarMaestroTheMasterFilterLinesGoAndEveryRowLoads)

@@ -5,6 +5,7 @@
 #include "NxStatementCache.h"
 #include "NxTableFile.h"
 #include "NxTableModule.h"
+#include "NxTextPool.h"
 #include "errors.h"
 
 #include <QDir>
@@ -282,12 +283,17 @@ void NxDatabase::Impl::runStatement(sqlite3_stmt* stmt, NxResult& result, bool k
     timing = true;
     int rows = 0;
     int rc;
+    std::vector<NxTextPool> texts(keepRows ? static_cast<std::size_t>(columnCount) : 0);
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (keepRows) {
-            QVariantList row;
-            row.reserve(columnCount);
-            for (int i = 0; i < columnCount; ++i)
-                row << nxColumnVariant(stmt, i);
+            QVariantList row(columnCount);
+            QVariant* value = row.data();
+            for (int i = 0; i < columnCount; ++i) {
+                // The main connection keeps texts as UTF-8.
+                const NxCell cell = nxReadColumn(stmt, i, true);
+                value[i] = cell.type == SQLITE_TEXT ? QVariant(texts[static_cast<std::size_t>(i)].text(cell.bytes))
+                                                    : nxCellVariant(cell);
+            }
             result.rows.push_back(std::move(row));
         }
         if (++rows % kRowsPerActivity == 0)

@@ -72,24 +72,65 @@ int nxBindVariant(sqlite3_stmt* stmt, int index, const QVariant& value)
     }
 }
 
+NxCell nxReadColumn(sqlite3_stmt* stmt, int column, bool utf8)
+{
+    NxCell cell;
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    cell.type = sqlite3_value_type(value);
+    switch (cell.type) {
+    case SQLITE_INTEGER:
+        cell.integer = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT:
+        cell.real = sqlite3_value_double(value);
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        // A TEXT value read as a blob comes back as its bytes, unchanged.
+        const void* data = cell.type == SQLITE_TEXT && !utf8 ? sqlite3_value_text(value) : sqlite3_value_blob(value);
+        const int size = sqlite3_value_bytes(value);
+        // An empty value has no bytes but is still a (non-null) value.
+        cell.bytes = data ? std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(size))
+                          : std::string_view("", 0);
+        break;
+    }
+    default:
+        break;
+    }
+    return cell;
+}
+
 QVariant nxColumnVariant(sqlite3_stmt* stmt, int column)
 {
-    switch (sqlite3_column_type(stmt, column)) {
+    return nxCellVariant(nxReadColumn(stmt, column, true));
+}
+
+QVariant nxCellVariant(const NxCell& cell)
+{
+    switch (cell.type) {
     case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, column)));
+        return QVariant(static_cast<qlonglong>(cell.integer));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
-    }
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
-    }
+        return QVariant(cell.real);
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(cell.bytes.data(), static_cast<qsizetype>(cell.bytes.size())));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(cell.bytes.data(), static_cast<qsizetype>(cell.bytes.size())));
     default:
         return QVariant();
     }
+}
+
+bool nxIsUtf8(sqlite3* db)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &raw, nullptr) != SQLITE_OK)
+        return false;
+    const NxStatementPtr stmt(raw);
+    if (sqlite3_step(stmt.get()) != SQLITE_ROW)
+        return false;
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+    return name && sqlite3_stricmp(name, "UTF-8") == 0;
 }
 
 int nxErrorCode(int extendedResultCode, const QString& sqliteMessage)

@@ -64,7 +64,18 @@ NxTableFile::NxTableFile(const QString& path, const QString& name) : path_(path)
     }
     sqlite3_extended_result_codes(db(), 1);
     sqlite3_busy_timeout(db(), kBusyTimeoutMs);
-    describe();
+    // One read transaction for the whole description: every statement run
+    // in autocommit mode would lock and unlock the file and look for a hot
+    // journal again, a dozen system calls each, and a record opens 26 files.
+    if (exec("BEGIN") != SQLITE_OK)
+        raiseOpenFailure(db(), path);
+    try {
+        describe();
+    } catch (...) {
+        exec("ROLLBACK");
+        throw;
+    }
+    exec("COMMIT");
     // Rollback journal and full sync: after every commit the file is a
     // complete database that other code may read or compress.
     if (exec("PRAGMA journal_mode=DELETE") != SQLITE_OK || exec("PRAGMA synchronous=FULL") != SQLITE_OK)
@@ -110,6 +121,7 @@ void NxTableFile::describe()
         raiseInvalid(path_, QStringLiteral("no hay una tabla %1 en el archivo").arg(name_));
 
     quotedTable_ = nxQuoteIdentifier(table);
+    textIsUtf8_ = nxIsUtf8(db());
     readColumns(table);
     readIndexes(table);
 
@@ -156,16 +168,29 @@ void NxTableFile::readColumns(const std::string& table)
 
 void NxTableFile::readIndexes(const std::string& table)
 {
-    const std::string list = "SELECT il.name, ii.cid FROM pragma_index_list(" + nxQuoteIdentifier(table)
-        + ") AS il, pragma_index_info(il.name) AS ii WHERE ii.seqno = 0";
+    // Plain pragmas rather than a join of their table-valued forms: these
+    // need no planning, and a record opens 26 files.
+    std::vector<std::string> names;
+    const std::string list = "PRAGMA index_list(" + nxQuoteIdentifier(table) + ")";
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db(), list.c_str(), -1, &raw, nullptr) != SQLITE_OK)
         raiseOpenFailure(db(), path_);
     NxStatementPtr indexes(raw);
-    while (sqlite3_step(indexes.get()) == SQLITE_ROW) {
-        const int column = sqlite3_column_int(indexes.get(), 1);
-        if (column >= 0 && column < static_cast<int>(columns_.size()))
-            columns_[column].indexed = true;
+    while (sqlite3_step(indexes.get()) == SQLITE_ROW)
+        names.push_back(text(indexes.get(), 1));
+    for (const std::string& name : names) {
+        // The first column of the index (seqno 0) is the one it serves.
+        const std::string info = "PRAGMA index_info(" + nxQuoteIdentifier(name) + ")";
+        if (sqlite3_prepare_v2(db(), info.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+            raiseOpenFailure(db(), path_);
+        NxStatementPtr columns(raw);
+        while (sqlite3_step(columns.get()) == SQLITE_ROW) {
+            if (sqlite3_column_int(columns.get(), 0) != 0)
+                continue;
+            const int column = sqlite3_column_int(columns.get(), 1);
+            if (column >= 0 && column < static_cast<int>(columns_.size()))
+                columns_[column].indexed = true;
+        }
     }
 }
 
@@ -207,6 +232,7 @@ int NxTableFile::beginRead()
 {
     if (reading_ || writing_)
         return SQLITE_OK;
+    forgetReads();
     const int rc = exec("BEGIN");
     reading_ = rc == SQLITE_OK;
     return rc;
@@ -216,6 +242,8 @@ void NxTableFile::cursorClosed()
 {
     if (cursors_ > 0)
         --cursors_;
+    if (cursors_ == 0)
+        forgetReads();
     if (cursors_ == 0 && reading_ && !writing_) {
         if (exec("COMMIT") != SQLITE_OK)
             exec("ROLLBACK");
@@ -255,6 +283,7 @@ int NxTableFile::commitWrite()
 {
     if (!writing_)
         return SQLITE_OK;
+    forgetReads();
     const int rc = exec("COMMIT");
     if (rc == SQLITE_OK || sqlite3_get_autocommit(db())) {
         writing_ = false;
@@ -266,6 +295,7 @@ int NxTableFile::commitWrite()
 
 void NxTableFile::rollbackWrite()
 {
+    forgetReads();
     if (!sqlite3_get_autocommit(db()))
         exec("ROLLBACK");
     writing_ = false;
@@ -304,6 +334,7 @@ int NxTableFile::rollbackToSavepoint(int index)
 {
     if (!writing_)
         return SQLITE_OK;
+    forgetReads();
     const auto exact = std::find(savepoints_.begin(), savepoints_.end(), index);
     if (exact != savepoints_.end()) {
         const int rc = exec(("ROLLBACK TO " + savepointName(index)).c_str());

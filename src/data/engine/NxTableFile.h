@@ -4,6 +4,7 @@
 // transaction the engine keeps on it, and the pools of prepared inner
 // statements the virtual-table module reuses.
 
+#include "NxScanMemo.h"
 #include "NxSqlite.h"
 
 #include <QString>
@@ -37,6 +38,9 @@ public:
     // Column index of the key ("INTEGER PRIMARY KEY", the rowid), or -1.
     int keyColumn() const { return keyColumn_; }
     const std::string& quotedTable() const { return quotedTable_; }
+    // Whether the file keeps texts as UTF-8 (the main connection's own
+    // encoding), so that they can be handed over without conversion.
+    bool textIsUtf8() const { return textIsUtf8_; }
     // CREATE TABLE text handed to sqlite3_declare_vtab.
     std::string virtualTableDeclaration() const;
     // "SELECT rowid, <columns> FROM <table>": the start of a read plan that
@@ -76,6 +80,12 @@ public:
     void releaseRead(const std::string& sql, sqlite3_stmt* stmt);
     sqlite3_stmt* writeStatement(const std::string& sql);
 
+    // What the read plans answered since the file last could change (see
+    // NxScanMemo); forgotten on every write, rollback and transaction end
+    // and when the last cursor closes.
+    NxScanMemo& memo() { return memo_; }
+    void forgetReads() { memo_.clear(); }
+
     // Set while a compaction runs on a worker thread: nothing else may
     // touch the inner connection meanwhile.
     std::atomic<bool> compacting{false};
@@ -93,6 +103,7 @@ private:
     std::vector<NxColumnInfo> columns_;
     int keyColumn_ = -1;
     std::string quotedTable_;
+    bool textIsUtf8_ = true;
     std::int64_t rowEstimate_ = 0;
 
     int cursors_ = 0;
@@ -102,4 +113,5 @@ private:
 
     std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idleReads_;
     std::unordered_map<std::string, sqlite3_stmt*> writes_;
+    NxScanMemo memo_;
 };

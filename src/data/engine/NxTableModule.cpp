@@ -1,5 +1,6 @@
 #include "NxTableModule.h"
 
+#include "NxScanMemo.h"
 #include "NxTableFile.h"
 
 #include <cmath>
@@ -23,10 +24,22 @@ struct NxVtab : sqlite3_vtab {
     sqlite3* mainDb = nullptr;
 };
 
+// idxNum flag of a plan that can find one row at most (the key given).
+constexpr int kPlanUniqueRow = 1;
+
 struct NxCursor : sqlite3_vtab_cursor {
     sqlite3_stmt* stmt = nullptr;
     std::string plan;  // SQL text of the read plan the statement belongs to
+    NxScanMemo::Plan* memo = nullptr;  // what the plan answered before
     bool eof = true;
+    bool uniqueRow = false;  // the plan finds one row at most
+    bool utf8 = true;  // the table file keeps texts as UTF-8
+    std::string arguments;  // the current filter's arguments, as a memo key
+    // Rows served from the memo instead of the statement, and the current one.
+    std::shared_ptr<const NxMemoRows> remembered;
+    std::size_t rememberedRow = 0;
+    // The answer being recorded while the statement steps.
+    std::shared_ptr<NxMemoRows> recording;
 };
 
 NxVtab* vtabOf(sqlite3_vtab* vtab)
@@ -154,6 +167,7 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         cost = 1.0;
         expected = 1.0;
         info->idxFlags |= SQLITE_INDEX_SCAN_UNIQUE;
+        info->idxNum = kPlanUniqueRow;
     } else if (indexLookup) {
         expected = rows / 10.0 + 1.0;
         cost = std::log2(rows + 1.0) + expected;
@@ -179,6 +193,7 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
 int openCursor(sqlite3_vtab* vtab, sqlite3_vtab_cursor** result)
 {
     auto* cursor = new NxCursor();
+    cursor->utf8 = vtabOf(vtab)->table->textIsUtf8();
     vtabOf(vtab)->table->cursorOpened();
     *result = cursor;
     return SQLITE_OK;
@@ -202,38 +217,99 @@ int closeCursor(sqlite3_vtab_cursor* base)
     return SQLITE_OK;
 }
 
+void finishRecording(NxCursor* cursor)
+{
+    if (cursor->recording) {
+        cursor->recording->finish();
+        cursor->recording.reset();
+    }
+}
+
+void recordRow(NxTableFile& table, NxCursor* cursor)
+{
+    if (!table.memo().reserve(static_cast<std::size_t>(cursor->recording->width()))) {
+        // Too much to keep: this answer is read from the file every time.
+        cursor->memo->abandon(cursor->arguments);
+        cursor->recording.reset();
+        return;
+    }
+    cursor->recording->append(cursor->stmt, cursor->utf8);
+    if (cursor->uniqueRow)
+        finishRecording(cursor);
+}
+
 int nextRow(sqlite3_vtab_cursor* base)
 {
     NxCursor* cursor = cursorOf(base);
+    if (cursor->remembered) {
+        cursor->eof = ++cursor->rememberedRow >= cursor->remembered->rowCount();
+        return SQLITE_OK;
+    }
+    if (cursor->uniqueRow && !cursor->eof) {
+        // A key lookup has no second row: stepping the inner statement
+        // again only to hear so costs as much as finding the row. The
+        // statement is reset by the next filter or when the cursor closes.
+        cursor->eof = true;
+        return SQLITE_OK;
+    }
     const int rc = sqlite3_step(cursor->stmt);
     if (rc == SQLITE_ROW) {
         cursor->eof = false;
+        if (cursor->recording)
+            recordRow(*vtabOf(base->pVtab)->table, cursor);
         return SQLITE_OK;
     }
     cursor->eof = true;
-    return rc == SQLITE_DONE ? SQLITE_OK : failInner(base->pVtab, rc);
+    if (rc != SQLITE_DONE) {
+        cursor->recording.reset();
+        return failInner(base->pVtab, rc);
+    }
+    finishRecording(cursor);
+    return SQLITE_OK;
 }
 
-int filterRows(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_value** argv)
+int filterRows(sqlite3_vtab_cursor* base, int planFlags, const char* plan, int argc, sqlite3_value** argv)
 {
     NxCursor* cursor = cursorOf(base);
     NxTableFile& table = *vtabOf(base->pVtab)->table;
     if (table.compacting.load(std::memory_order_acquire))
         return refuseWhileCompacting(base->pVtab);
     cursor->eof = true;
-    if (const int rc = table.beginRead(); rc != SQLITE_OK)
-        return failInner(base->pVtab, rc);
-    if (cursor->stmt && cursor->plan == plan) {
-        sqlite3_reset(cursor->stmt);
-    } else {
+    cursor->uniqueRow = (planFlags & kPlanUniqueRow) != 0;
+    cursor->remembered.reset();
+    cursor->recording.reset();
+    if (!cursor->memo || cursor->plan != plan) {
         releaseStatement(table, cursor);
         cursor->plan = plan;
+        cursor->memo = table.memo().plan(cursor->plan);
+    }
+
+    NxScanMemo::argumentKey(argc, argv, cursor->arguments);
+    bool record = false;
+    if (auto rows = cursor->memo->find(cursor->arguments, &record)) {
+        // Asked and answered before in this statement: the file has not
+        // changed since, the answer has not either.
+        if (cursor->stmt && sqlite3_stmt_busy(cursor->stmt))
+            sqlite3_reset(cursor->stmt);
+        cursor->remembered = std::move(rows);
+        cursor->rememberedRow = 0;
+        cursor->eof = cursor->remembered->rowCount() == 0;
+        return SQLITE_OK;
+    }
+
+    if (const int rc = table.beginRead(); rc != SQLITE_OK)
+        return failInner(base->pVtab, rc);
+    if (cursor->stmt) {
+        sqlite3_reset(cursor->stmt);
+    } else {
         cursor->stmt = table.acquireRead(cursor->plan);
         if (!cursor->stmt)
             return failInner(base->pVtab, SQLITE_ERROR);
     }
     for (int i = 0; i < argc; ++i)
         sqlite3_bind_value(cursor->stmt, i + 1, argv[i]);
+    if (record)
+        cursor->recording = cursor->memo->startRecording(cursor->arguments, sqlite3_column_count(cursor->stmt));
     return nextRow(base);
 }
 
@@ -242,18 +318,56 @@ int atEnd(sqlite3_vtab_cursor* base)
     return cursorOf(base)->eof;
 }
 
+void resultCell(sqlite3_context* context, const NxCell& cell)
+{
+    switch (cell.type) {
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(context, cell.integer);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(context, cell.real);
+        break;
+    case SQLITE_TEXT:
+        // An empty text still needs a pointer, or it would turn into NULL.
+        sqlite3_result_text64(context, cell.bytes.empty() ? "" : cell.bytes.data(), cell.bytes.size(),
+                              SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+    case SQLITE_BLOB:
+        if (cell.bytes.empty())
+            sqlite3_result_zeroblob(context, 0);  // an empty blob, not NULL
+        else
+            sqlite3_result_blob64(context, cell.bytes.data(), cell.bytes.size(), SQLITE_TRANSIENT);
+        break;
+    default:
+        sqlite3_result_null(context);
+        break;
+    }
+}
+
 int columnValue(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
 {
     // An UPDATE does not need the columns it leaves alone.
     if (sqlite3_vtab_nochange(context))
         return SQLITE_OK;
-    sqlite3_result_value(context, sqlite3_column_value(cursorOf(base)->stmt, index + 1));
+    const NxCursor* cursor = cursorOf(base);
+    if (cursor->remembered) {
+        const NxMemoValue& value = cursor->remembered->value(cursor->rememberedRow, index + 1);
+        resultCell(context, NxCell{value.type, value.integer, value.real, value.bytes});
+        return SQLITE_OK;
+    }
+    // Typed results rather than sqlite3_result_value: a copied value gets a
+    // fresh allocation every time, while a TRANSIENT text or blob reuses the
+    // buffer the main statement's register already holds. The copy itself
+    // is needed: the inner row's memory changes with its next step.
+    resultCell(context, nxReadColumn(cursor->stmt, index + 1, cursor->utf8));
     return SQLITE_OK;
 }
 
 int rowidOf(sqlite3_vtab_cursor* base, sqlite3_int64* result)
 {
-    *result = sqlite3_column_int64(cursorOf(base)->stmt, 0);
+    const NxCursor* cursor = cursorOf(base);
+    *result = cursor->remembered ? cursor->remembered->value(cursor->rememberedRow, 0).integer
+                                 : sqlite3_column_int64(cursor->stmt, 0);
     return SQLITE_OK;
 }
 
@@ -388,6 +502,7 @@ int updateTable(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int6
 {
     if (vtabOf(vtab)->table->compacting.load(std::memory_order_acquire))
         return refuseWhileCompacting(vtab);
+    vtabOf(vtab)->table->forgetReads();
     if (argc == 1)
         return deleteRow(vtab, argv[0]);
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)

@@ -92,6 +92,30 @@ std::optional<QVariant> toBoolean(const QVariant& v)
     return std::nullopt;
 }
 
+int digitsAt(const QString& text, int from, int count)
+{
+    int number = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
+}
+
+// A date exactly as the store writes it, "YYYY-MM-DD", read without the
+// general parser (a record loads thousands of them); invalid otherwise.
+QDate storedDate(const QString& text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
+}
+
 std::optional<QVariant> toDate(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QDate)
@@ -99,6 +123,10 @@ std::optional<QVariant> toDate(const QVariant& v)
     if (v.typeId() == QMetaType::QDateTime) {
         const QDate d = v.toDateTime().date();
         return d.isValid() ? std::optional<QVariant>(QVariant(d)) : std::nullopt;
+    }
+    if (v.typeId() == QMetaType::QString) {
+        if (const QDate stored = storedDate(v.toString()); stored.isValid())
+            return QVariant(stored);
     }
     const QString text = v.toString().trimmed();
     // Stored dates are ISO; a time part after the date is ignored.
@@ -156,11 +184,21 @@ int storedTypeId(FieldType type)
 
 }  // namespace
 
+bool Field::isStoredAs(FieldType type, const QVariant& value)
+{
+    if (!value.isValid())
+        return true;
+    if (value.typeId() != storedTypeId(type))
+        return false;
+    // Read in place: toDate() would go through the general conversion.
+    return type != FieldType::Date || static_cast<const QDate*>(value.constData())->isValid();
+}
+
 std::optional<QVariant> Field::convert(FieldType type, const QVariant& value)
 {
     if (value.isNull())
         return QVariant();
-    if (value.typeId() == storedTypeId(type) && (type != FieldType::Date || value.toDate().isValid()))
+    if (isStoredAs(type, value))
         return value;  // already stored as the field keeps it
     if (type == FieldType::Text)
         return QVariant(toText(value));

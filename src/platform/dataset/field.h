@@ -68,6 +68,10 @@ public:
     // Converts a value to a field type; nullopt when it does not convert.
     // NULL and, for non-text types, an empty text give NULL.
     static std::optional<QVariant> convert(FieldType type, const QVariant& value);
+    // True when convert would hand the value back unchanged: NULL, or
+    // already held as the field type keeps it. Lets bulk loading skip the
+    // conversion of values that need none.
+    static bool isStoredAs(FieldType type, const QVariant& value);
     static QString toText(const QVariant& value);
 
 private:

@@ -513,6 +513,8 @@ void MemDataset::appendRow(QVector<QVariant> values)
             values[i] = QVariant();
             continue;
         }
+        if (Field::isStoredAs(f.type(), values[i]))
+            continue;
         const auto converted = Field::convert(f.type(), values[i]);
         if (!converted)
             throw EDatabaseError(QStringLiteral("\"%1\" no es un valor válido para el campo \"%2\".")

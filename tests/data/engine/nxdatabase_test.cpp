@@ -1,4 +1,5 @@
 #include "NxDatabase.h"
+#include "NxSqlite.h"
 #include "engine_test_support.h"
 #include "errors.h"
 
@@ -587,4 +588,87 @@ TEST_F(EngineTest, DisconnectRollsBackAnOpenTransaction)
         insertTitulo(db, "al destruir");
     }
     EXPECT_EQ(fileRows("Titulos"), 1);
+}
+
+// Values cross the virtual table exactly as the file keeps them, whatever
+// their storage class, also when the main statement keeps them past the
+// inner row (aggregates, sorting) and from a file that stores UTF-16.
+TEST_F(EngineTest, ValuesOfEveryStorageClassCrossUnchanged)
+{
+    const struct {
+        const char* encoding;
+        const char* table;
+    } files[] = {{"UTF-8", "Valores8"}, {"UTF-16le", "Valores16"}};
+    const QString longText = QStringLiteral("ñandú ").repeated(3000);  // spills to overflow pages
+    for (const auto& file : files) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(tableFile(QLatin1String(file.table)).toUtf8().constData(), &raw), SQLITE_OK);
+        NxConnectionPtr owned(raw);
+        const std::string sql = std::string("PRAGMA encoding='") + file.encoding + "'; CREATE TABLE " + file.table
+            + " (id" + file.table + " INTEGER PRIMARY KEY, v); INSERT INTO " + file.table
+            + " (v) VALUES (NULL), (-9007199254740993), (2.5), (''), ('a' || char(0) || 'ñ'), (x''), (x'00ff10'), ('"
+            + longText.toStdString() + "');";
+        ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    }
+    NxDatabase db;
+    connect(db);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.table);
+        const NxResult r = db.execute(
+            QStringLiteral("SELECT v, typeof(v) AS t, length(v) AS n FROM %1 ORDER BY id%1").arg(QLatin1String(file.table)));
+        ASSERT_EQ(r.rows.size(), 8u);
+        const QStringList types{"null", "integer", "real", "text", "text", "blob", "blob", "text"};
+        for (std::size_t i = 0; i < r.rows.size(); ++i)
+            EXPECT_EQ(r.value(i, "t").toString(), types[static_cast<int>(i)]) << i;
+        EXPECT_TRUE(r.value(0, "v").isNull());
+        EXPECT_EQ(r.value(1, "v").toLongLong(), -9007199254740993LL);
+        EXPECT_EQ(r.value(2, "v").toDouble(), 2.5);
+        EXPECT_TRUE(r.value(3, "v").toString().isEmpty());
+        EXPECT_FALSE(r.value(3, "v").toString().isNull());
+        EXPECT_EQ(r.value(4, "v").toString(), QStringLiteral("a") + QChar(0) + QStringLiteral("ñ"));
+        EXPECT_EQ(r.value(5, "v").toByteArray(), QByteArray());
+        EXPECT_EQ(r.value(5, "n").toInt(), 0);
+        EXPECT_EQ(r.value(6, "v").toByteArray(), QByteArray::fromHex("00ff10"));
+        EXPECT_EQ(r.value(7, "v").toString(), longText);
+
+        // Kept by the main statement while the inner one moves on.
+        const NxResult kept = db.execute(QStringLiteral(
+            "SELECT max(v) AS mayor, group_concat(CASE WHEN typeof(v) = 'text' THEN substr(v, 1, 1) END, '|') AS g "
+            "FROM (SELECT v FROM %1 WHERE typeof(v) = 'text' ORDER BY length(v) DESC)").arg(QLatin1String(file.table)));
+        EXPECT_EQ(kept.value(0, "mayor").toString(), longText);
+        EXPECT_EQ(kept.value(0, "g").toString(), QStringLiteral("ñ|a|"));
+    }
+}
+
+// A join or a correlated sub-query asks the same table the same question
+// many times in one statement; the answers may be remembered, but never past
+// a change of the table, such as a write made by the activity callback while
+// the statement steps.
+TEST_F(EngineTest, RepeatedInnerScansSeeWritesMadeMeanwhile)
+{
+    NxDatabase db;
+    connect(db);
+    db.startTransaction();
+    for (int i = 0; i < 2000; ++i)
+        insertTitulo(db, QString::number(i));
+    db.execute(QStringLiteral("INSERT INTO Productos (idDocentes, Producto) VALUES (1, 'antes')"));
+    db.commit();
+    bool inserted = false;
+    db.setActivityCallback([&] {
+        if (db.openCursorCount() > 0 && !inserted) {
+            db.execute(QStringLiteral("INSERT INTO Productos (idDocentes, Producto) VALUES (1, 'entre filas')"));
+            inserted = true;
+        }
+    });
+    // Inside a transaction, so that no commit comes between.
+    db.startTransaction();
+    const NxResult counts = db.execute(QStringLiteral(
+        "SELECT T.idTitulos, (SELECT count(*) FROM Productos P WHERE P.idDocentes = T.idDocentes) AS n "
+        "FROM Titulos T ORDER BY T.idTitulos"));
+    db.commit();
+    db.setActivityCallback({});
+    ASSERT_TRUE(inserted);
+    ASSERT_EQ(counts.rows.size(), 2000u);
+    EXPECT_EQ(counts.value(0, "n").toInt(), 1);
+    EXPECT_EQ(counts.value(1999, "n").toInt(), 2);
 }

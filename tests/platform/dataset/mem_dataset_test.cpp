@@ -66,6 +66,13 @@ TEST(FieldConvert, ConvertsToEachTypeOrRefuses)
         {FieldType::Date, QStringLiteral("2024-02-29"), QDate(2024, 2, 29), true},
         {FieldType::Date, QStringLiteral("29/02/2024"), QDate(2024, 2, 29), true},
         {FieldType::Date, QStringLiteral("2023-02-29"), QVariant(), false},
+        {FieldType::Date, QStringLiteral(" 2024-02-29 "), QDate(2024, 2, 29), true},
+        {FieldType::Date, QStringLiteral("2024-02-29T08:30:00"), QDate(2024, 2, 29), true},
+        {FieldType::Date, QStringLiteral("2024-13-01"), QVariant(), false},
+        {FieldType::Date, QStringLiteral("2024-0a-01"), QVariant(), false},
+        {FieldType::Date, QDate(2020, 1, 2), QDate(2020, 1, 2), true},
+        {FieldType::Date, QDate(), QVariant(), false},
+        {FieldType::Integer, qlonglong(-5), qlonglong(-5), true},
         {FieldType::Text, qlonglong(7), QStringLiteral("7"), true},
         {FieldType::Text, QDate(2020, 1, 2), QStringLiteral("2020-01-02"), true},
         {FieldType::Text, QVariant(), QVariant(), true},
@@ -73,6 +80,10 @@ TEST(FieldConvert, ConvertsToEachTypeOrRefuses)
     for (const Case& c : cases) {
         const auto got = Field::convert(c.type, c.in);
         ASSERT_EQ(got.has_value(), c.ok) << c.in.toString().toStdString();
+        // Loading skips the conversion of values said to need none.
+        if (Field::isStoredAs(c.type, c.in)) {
+            EXPECT_TRUE(got && *got == c.in && got->isValid() == c.in.isValid()) << c.in.toString().toStdString();
+        }
         if (c.ok) {
             EXPECT_EQ(got->isNull(), c.expected.isNull()) << c.in.toString().toStdString();
             EXPECT_EQ(*got, c.expected) << c.in.toString().toStdString();
