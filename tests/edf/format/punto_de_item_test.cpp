@@ -42,7 +42,7 @@ TEST(PuntoDeItem, FirstMatchingPointDecidesAndSubPointsNarrowIt)
 
     struct Caso {
         int linea;
-        const char* punto;  // nullptr: none
+        const char* punto;  // nullptr: none (an empty name)
     };
     const Caso casos[] = {
         {-3, nullptr},  // before A's early margin
@@ -59,11 +59,7 @@ TEST(PuntoDeItem, FirstMatchingPointDecidesAndSubPointsNarrowIt)
     };
     for (const Caso& caso : casos) {
         const auto punto = PuntoQueContieneLinea(documento, caso.linea);
-        if (!caso.punto)
-            EXPECT_EQ(punto, nullptr) << caso.linea;
-        else
-            ASSERT_NE(punto, nullptr) << caso.linea;
-        if (caso.punto && punto)
-            EXPECT_EQ(punto->Nombre(), QString::fromLatin1(caso.punto)) << caso.linea;
+        const QString nombre = punto ? punto->Nombre() : QString();
+        EXPECT_EQ(nombre, QString::fromLatin1(caso.punto)) << caso.linea;
     }
 }
