@@ -15,16 +15,6 @@ QString carpetaCon(const ProgramFolderGuard& programa, qint64 bytesDocentes)
     return carpeta;
 }
 
-QString mensajeDe(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const EError& e) {
-        return e.mensaje();
-    }
-    return {};
-}
-
 }  // namespace
 
 TEST(CheckSum, WritesSizeAsEightUpperCaseHexDigitsWithLogLines)
@@ -73,7 +63,7 @@ TEST(CheckSum, SameSizeChangePassesButSizeChangeFails)
 
     for (const QByteArray& cambiado : {docentes + "+", docentes.left(4095)}) {
         writeFile(carpeta + "Docentes.nx1", cambiado);
-        EXPECT_EQ(mensajeDe([&] { cfComprobarCheckSum(carpeta); }), "La comprobación de sumatoria dió negativo");
+        EXPECT_EQ(errorMessageOf([&] { cfComprobarCheckSum(carpeta); }), "La comprobación de sumatoria dió negativo");
         EXPECT_TRUE(cfUltimaEntrada().endsWith(
             "FControlador.cfComprobarCheckSum: Resultado de la operación de sumatoria de chequeo: No válido"));
     }
@@ -84,15 +74,15 @@ TEST(CheckSum, MissingOrEmptyFilesRaiseErrors)
     ProgramFolderGuard programa;
     const QString carpeta = carpetaCon(programa, 10);
 
-    EXPECT_FALSE(mensajeDe([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "no CheckSum.nx1";
+    EXPECT_FALSE(errorMessageOf([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "no CheckSum.nx1";
     writeFile(carpeta + "CheckSum.nx1", "");
-    EXPECT_FALSE(mensajeDe([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "empty CheckSum.nx1";
+    EXPECT_FALSE(errorMessageOf([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "empty CheckSum.nx1";
     writeFile(carpeta + "CheckSum.nx1", "\r\n0000000A\r\n");
-    EXPECT_FALSE(mensajeDe([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "empty first line";
+    EXPECT_FALSE(errorMessageOf([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "empty first line";
 
     writeFile(carpeta + "CheckSum.nx1", "0000000A\r\n");
     QFile::remove(carpeta + "Docentes.nx1");
-    EXPECT_FALSE(mensajeDe([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "no Docentes.nx1";
-    EXPECT_FALSE(mensajeDe([&] { cfGenerarCheckSum(carpeta); }).isEmpty());
+    EXPECT_FALSE(errorMessageOf([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "no Docentes.nx1";
+    EXPECT_FALSE(errorMessageOf([&] { cfGenerarCheckSum(carpeta); }).isEmpty());
     EXPECT_EQ(readFile(carpeta + "CheckSum.nx1"), "0000000A\r\n") << "a failed generation keeps the old code";
 }

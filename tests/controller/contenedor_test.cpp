@@ -24,16 +24,6 @@ const QString kErrorCompresion =
 const QString kErrorDescompresion =
     "La operación de descompresión no pudo ser completada. Por favor vuelva a intentarla.";
 
-QString mensajeDe(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const EError& e) {
-        return e.mensaje();
-    }
-    return {};
-}
-
 // A record folder: two tables, a matching integrity file and a file that
 // the "*.nx1" mask leaves out.
 QString fichaDePrueba(const ProgramFolderGuard& programa, const QString& nombre = "ficha")
@@ -268,11 +258,11 @@ TEST(Comprimir, FailuresRaiseTheCompressionMessage)
 {
     ProgramFolderGuard programa;
     const QString ficha = fichaDePrueba(programa);
-    EXPECT_EQ(mensajeDe([&] { cfComprimir(programa.file("falta/*.nx1"), programa.file("a.ql06")); }),
+    EXPECT_EQ(errorMessageOf([&] { cfComprimir(programa.file("falta/*.nx1"), programa.file("a.ql06")); }),
               kErrorCompresion);
-    EXPECT_EQ(mensajeDe([&] { cfComprimir(ficha + "*.xyz", programa.file("b.ql06")); }), kErrorCompresion)
+    EXPECT_EQ(errorMessageOf([&] { cfComprimir(ficha + "*.xyz", programa.file("b.ql06")); }), kErrorCompresion)
         << "nothing to compress";
-    EXPECT_EQ(mensajeDe([&] { cfComprimir(ficha + "*.nx1", programa.file("no/existe/c.ql06")); }),
+    EXPECT_EQ(errorMessageOf([&] { cfComprimir(ficha + "*.nx1", programa.file("no/existe/c.ql06")); }),
               kErrorCompresion);
     EXPECT_FALSE(QFileInfo::exists(programa.file("a.ql06")));
     EXPECT_FALSE(QFileInfo::exists(programa.file("b.ql06")));
@@ -291,7 +281,7 @@ TEST(Comprimir, AWriteFailingHalfWayLeavesThePreviousRecordFileIntact)
     writeFile(ficha + "Titulos.nx1", bytesAlAzar(512 * 1024));
     {
         LimiteDeEscritura limite(128 * 1024);
-        EXPECT_EQ(mensajeDe([&] { cfComprimir(ficha + "*.nx1", archivo); }), kErrorCompresion);
+        EXPECT_EQ(errorMessageOf([&] { cfComprimir(ficha + "*.nx1", archivo); }), kErrorCompresion);
     }
     EXPECT_EQ(readFile(archivo), anterior);
     EXPECT_EQ(contenido(programa.path()), (QStringList{"ficha", "ficha.ql06"})) << "no temporary file left";
@@ -362,7 +352,7 @@ TEST(Descomprimir, ChangedBytesAreCaughtByTheArchiveCrc)
 
         const QString destino = programa.file("destino/");
         writeFile(destino + "Docentes.nx1", "previo");
-        EXPECT_EQ(mensajeDe([&] { cfDescomprimir(programa.file("danado.ql06"), destino); }), kErrorDescompresion);
+        EXPECT_EQ(errorMessageOf([&] { cfDescomprimir(programa.file("danado.ql06"), destino); }), kErrorDescompresion);
         EXPECT_EQ(contenido(destino), QStringList{"Docentes.nx1"});
         EXPECT_EQ(readFile(destino + "Docentes.nx1"), "previo");
     }
@@ -415,7 +405,7 @@ TEST(Descomprimir, HostileArchivesAreRefusedAndNothingIsWritten)
         writeFile(archivo, bytes);
         const QString destino = programa.file("Temporales/abierta/");
         writeFile(destino + "Previa.nx1", "previa");
-        EXPECT_EQ(mensajeDe([&] { cfDescomprimir(archivo, destino); }), kErrorDescompresion);
+        EXPECT_EQ(errorMessageOf([&] { cfDescomprimir(archivo, destino); }), kErrorDescompresion);
         EXPECT_EQ(contenido(destino), QStringList{"Previa.nx1"});
         EXPECT_EQ(contenido(programa.file("Temporales")), QStringList{"abierta"});
         EXPECT_EQ(contenido(programa.path()), (QStringList{"Temporales", "hostil.ql06"}));

@@ -177,8 +177,9 @@ private:
             ASSERT_EQ(rowOf(q_, i), degree) << "step " << n << " row " << id;
             ++i;
         }
-        if (model_.pending != Model::Pending::None)
+        if (model_.pending != Model::Pending::None) {
             ASSERT_EQ(currentOf(q_), model_.buffer) << "step " << n;
+        }
     }
 
     void checkAgainstFile(int n)

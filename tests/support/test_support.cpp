@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,4 +42,14 @@ QByteArray readFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+QString errorMessageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EError& e) {
+        return e.mensaje();
+    }
+    return {};
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 // A fresh program folder for one test: QUILLANE_CARPETA_PROGRAMA points at a
 // temporary folder for the guard's lifetime.
@@ -23,3 +24,6 @@ private:
 // Writes bytes to a file, creating its folder.
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+
+// The message of the EError that an action raises; empty when it raises none.
+QString errorMessageOf(const std::function<void()>& action);
