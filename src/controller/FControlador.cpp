@@ -1,5 +1,6 @@
 #include "FControlador.h"
 
+#include "ObjetosPrograma.h"
 #include "errors.h"
 
 #include <QCoreApplication>
@@ -258,6 +259,15 @@ QStringList cfSeparar(const QString& texto, QChar separador)
         pos = hasta + 1;
     }
     return items;
+}
+
+void cfMostrarAyudaEmergente(const QString& mensaje, QObject* control)
+{
+    // The hint is a widget the GUI hands to the program-wide objects; the
+    // controller reaches it by its slot and links no widget code.
+    const TObjetosPrograma* objetos = TObjetosPrograma::Actuales();
+    if (QObject* ayuda = objetos ? objetos->AyudaEmergente() : nullptr)
+        QMetaObject::invokeMethod(ayuda, "show", Q_ARG(QString, mensaje), Q_ARG(QObject*, control));
 }
 
 // ---------------------------------------------------------------- waiting

@@ -53,6 +53,10 @@ QString cfSiNo(bool valor);
 int cfUltimaPosicion(const QString& buscado, const QString& texto);
 QStringList cfSeparar(const QString& texto, QChar separador);
 
+// Shows the program's balloon hint with the message, pointing at the
+// control (a widget). Does nothing while no hint exists (headless runs).
+void cfMostrarAyudaEmergente(const QString& mensaje, QObject* control);
+
 // Waiting and progress.
 void cfEsperar(int milisegundos, bool procesarMensajes);
 void cfInformarProgreso(int valor, const QString& mensaje, const TProgreso& progreso);
