@@ -779,9 +779,9 @@ std::vector<DefinicionConsulta> evaluacion()
         .columnas("idDocentes");
     for (int n = 1; n <= 8; ++n) {
         DefinicionCampo campo = campoTexto(QStringLiteral("E%1").arg(n), 2);
+        campo.valorPorDefecto = QStringLiteral("'No'");
         // The teacher's key as a parameter, not the outer row's column: each
         // count is then worked out once per load instead of once per row.
-        campo.valorPorDefecto = QStringLiteral("'No'");
         resumen.calculado(QStringLiteral("CASE WHEN (SELECT COUNT(*) FROM EXPERIENCIASEVALUACION EE WHERE "
                                          "EE.idDocentes = :idDocentes AND EE.idTiposExperienciaDocente = %1) > 0 "
                                          "THEN 'Sí' ELSE 'No' END")
