@@ -1,0 +1,21 @@
+#pragma once
+// Fonts, colours and names the view gives its controls.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+class TItemPuntoComponente;
+
+// The template's font (name, size, colour) when the template is active and
+// the item does not ignore it, else the item's own font in window text;
+// bold, italic and underline from the item. A size of 0 reads as 8.
+QFont FuenteDeItem(TItemPuntoComponente& item, QColor* color = nullptr, bool siemprePlantilla = false);
+// Base colour of an edit, its colour while disabled, and dark text.
+void ColorearControl(QWidget& control, const QColor& base, const QColor& deshabilitado);
+// The name a screen reader speaks: a real Descripcion, else the caption of
+// the title that labels the item, else the field name.
+QString NombreAccesible(TItemPuntoComponente& item);
+// The font's pixel height, as the layout rules count it.
+int AltoPixelesFuente(const QFont& fuente);

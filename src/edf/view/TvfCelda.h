@@ -1,0 +1,64 @@
+#pragma once
+// A cell of a table of components: a title cell that paints its caption,
+// or a field cell that paints its field's value and, when it can be edited,
+// opens an inner single-line edit over itself when clicked.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include "data_source.h"
+#include <QLineEdit>
+class TItemPuntoComponente;
+
+// How a field cell writes its value: "$ " + value for money, the pattern
+// "#0.##" for real numbers, decimal integers (all right-aligned); any other
+// value as its text, left-aligned.
+enum class TFormatoCelda { Texto, Entero, Real, Moneda };
+QString TextoCelda(const QVariant& valor, TFormatoCelda formato);
+Qt::Alignment AlineacionCelda(TFormatoCelda formato);
+
+class TvfCelda : public QWidget {
+    Q_OBJECT
+public:
+    explicit TvfCelda(QWidget* parent);
+
+    // Makes a title cell or a field cell of the item, binding the field cell
+    // to the item's Tabla found among the modules.
+    void Configurar(TItemPuntoComponente* item, const QList<QObject*>& modulos);
+
+    int Tipo() const { return tipo_; }  // 0 title, 1 field
+    bool Calculado() const { return calculado_; }
+    bool Total() const { return total_; }
+    bool Resaltado() const { return hover_; }
+    QLineEdit* CuadroInterno() const { return interno_; }
+    QString NombreCampo() const { return campo_; }
+    DataSource* Fuente() const { return fuente_; }
+    // The text and alignment the cell paints for its field.
+    QString TextoMostrado() const;
+    TFormatoCelda Formato() const;
+    QColor ColorPincel() const;
+
+    // Opens the inner edit over the cell (a click on an editable field cell).
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    TItemPuntoComponente* item_ = nullptr;
+    int tipo_ = 0;
+    bool hover_ = false;
+    bool calculado_ = false;
+    bool total_ = false;
+    int actualizando_ = 0;
+    QPointer<QLineEdit> interno_;
+    QPointer<DataSource> fuente_;
+    QString campo_;
+};

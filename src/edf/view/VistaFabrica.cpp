@@ -1,0 +1,504 @@
+// The control factory of the view: which control an item gets, its
+// read-only state, and the configuration of each kind of control.
+
+#include "EstiloControles.h"
+#include "IComponentePresentadorMVP.h"
+#include "ModoAnalisis.h"
+#include "PuntoDeItem.h"
+#include "RegistroPlantilla.h"
+#include "TArchivoEDF.h"
+#include "TManejadorEntrada.h"
+#include "TPanelContenedor.h"
+#include "TPanelNavegador.h"
+#include "TScrollBoxContenedor.h"
+#include "TVistaFormulario.h"
+#include "TvfCelda.h"
+#include "color_bgr.h"
+#include "data_controls.h"
+#include "data_grid.h"
+#include "data_source.h"
+#include "date_edit.h"
+#include "edfDBFunciones.h"
+#include "edfModelo.h"
+#include "lookup_list_model.h"
+#include "mem_dataset.h"
+#include "radio_group.h"
+#include "user_interaction.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+
+namespace {
+
+using C = TClaseControl;
+
+const QColor kBlanco = Qt::white;
+const QColor kCalculado = colorFromBgr(0xD8E9EC);
+const QColor kSoloLectura = colorFromBgr(0xE7F3F4);
+const QColor kDeshabilitado = colorFromBgr(0xD8E9EC);
+
+QHash<QString, TVistaFormulario::TFabricaMarco>& Marcos()
+{
+    static QHash<QString, TVistaFormulario::TFabricaMarco> marcos;
+    return marcos;
+}
+
+template <class W>
+W* Nuevo(QWidget* padre, C clase)
+{
+    auto* w = new W(padre);
+    TManejadorEntrada::SetClase(w, clase);
+    return w;
+}
+
+IItemPuntoHojaPropiedades* Hoja(TItemPuntoComponente& item)
+{
+    return dynamic_cast<IItemPuntoHojaPropiedades*>(&item);
+}
+
+bool PadreEsGrillaComponentes(const TItemPuntoComponente& item)
+{
+    return dynamic_cast<TGrillaComponentes*>(item.Padre().get()) != nullptr;
+}
+
+bool EsPrimerHijo(const TItemPuntoComponente& item)
+{
+    const PCompuesto padre = item.Padre();
+    return padre && padre->CantidadHijos() > 0 && padre->Hijo(0).get() == &item;
+}
+
+int MargenDeFila(TItemPuntoComponente& a)
+{
+    if (a.Alineacion() == 1)
+        return a.Margen();
+    const PItem anterior = HermanoAnterior(a);
+    return anterior ? anterior->Margen() : a.Margen();
+}
+
+QString SinAmpersand(QString texto)
+{
+    return texto.remove(u'&');
+}
+
+}  // namespace
+
+void TVistaFormulario::RegistrarMarco(const QString& clase, TFabricaMarco fabrica)
+{
+    Marcos().insert(clase, std::move(fabrica));
+}
+
+void TVistaFormulario::OlvidarMarcos()
+{
+    Marcos().clear();
+}
+
+// ------------------------------------------------------------ factory
+
+QWidget* TVistaFormulario::NuevoControl(TPanelContenedor* c, const PItem& itemP)
+{
+    TItemPuntoComponente& item = *itemP;
+    const edfDBFunciones::TModulos modulos = presentador_ ? presentador_->Modulos() : edfDBFunciones::TModulos{};
+    auto fuente = [&](const QString& nombre) {
+        return qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(modulos, nombre));
+    };
+    if (dynamic_cast<TBoton*>(&item))
+        return Nuevo<QPushButton>(c, C::Boton);
+    if (dynamic_cast<TSeparador*>(&item)) {
+        auto* linea = Nuevo<QFrame>(c, C::Separador);
+        linea->setFrameShape(QFrame::HLine);
+        linea->setFrameShadow(QFrame::Sunken);
+        return linea;
+    }
+    if (dynamic_cast<TNavegadorABM*>(&item))
+        return Nuevo<TPanelNavegador>(c, C::Navegador);
+    if (auto* contenedora = dynamic_cast<THojaContenedora*>(&item)) {
+        if (ModoAnalisis)
+            return nullptr;
+        const auto fabrica = Marcos().value(QStringLiteral("T") + contenedora->Frame());
+        if (!fabrica)
+            return nullptr;
+        QWidget* marco = fabrica(c);
+        TManejadorEntrada::SetClase(marco, C::Marco);
+        return marco;
+    }
+    if (dynamic_cast<THojaCuadroSeleccion*>(&item))
+        return Nuevo<QLineEdit>(c, C::CuadroSeleccion);
+    if (dynamic_cast<THojaListaDesplegableLookup*>(&item))
+        return Nuevo<QComboBox>(c, C::Lookup);
+    if (dynamic_cast<THojaTitulo*>(&item)) {
+        if (PadreEsGrillaComponentes(item))
+            return Nuevo<TvfCelda>(c, C::Celda);
+        return Nuevo<QLabel>(c, C::Etiqueta);
+    }
+    if (dynamic_cast<THojaCuadro*>(&item)) {
+        if (PadreEsGrillaComponentes(item))
+            return Nuevo<TvfCelda>(c, C::Celda);
+        if (item.Alto() < 31)
+            return Nuevo<QLineEdit>(c, C::Cuadro);
+        return Nuevo<QPlainTextEdit>(c, C::Memo);
+    }
+    if (dynamic_cast<THojaListaDesplegable*>(&item)) {
+        if (DataSource* ds = fuente(Hoja(item)->Tabla())) {
+            Field* campo = ds->dataset() ? ds->dataset()->findField(Hoja(item)->Campo()) : nullptr;
+            if (!campo)
+                return nullptr;
+            if (campo->type() == FieldType::Date)
+                return Nuevo<NullableDateEdit>(c, C::Fecha);
+        }
+        return Nuevo<QComboBox>(c, C::Lista);
+    }
+    if (dynamic_cast<THojaCasillaVerificacion*>(&item))
+        return Nuevo<QCheckBox>(c, C::Casilla);
+    if (dynamic_cast<THojaListaOpciones*>(&item))
+        return Nuevo<RadioGroup>(c, C::Opciones);
+    if (dynamic_cast<THojaGrilla*>(&item))
+        return Nuevo<DataGrid>(c, C::Grilla);
+    return nullptr;
+}
+
+bool TVistaFormulario::CrearMarcoAcoplado(const PItem& item)
+{
+    auto* contenedora = dynamic_cast<THojaContenedora*>(item.get());
+    const auto fabrica = Marcos().value(QStringLiteral("T") + contenedora->Frame());
+    if (!fabrica) {
+        showMessage(QStringLiteral("No se pudo cargar un contenedor asociado a este formulario. Si el problema "
+                                   "persiste, contáctese con el administrador para solucionar el problema."),
+                    QStringLiteral("Error"), MessageIcon::Error);
+        return false;
+    }
+    QWidget* marco = fabrica(scroll_);
+    TManejadorEntrada::SetClase(marco, C::Marco);
+    AsignarItemAControl(marco, item.get());
+    const QMargins margenes = scroll_->Margenes();
+    const int alto = std::max(item->Alto(), marco->sizeHint().height());
+    marco->setGeometry(0, margenes.top(), scroll_->width(), alto);
+    scroll_->SetMargenes(QMargins(0, margenes.top() + alto, 0, 0));
+    if (presentador_) {
+        if (QObject* ds = edfDBFunciones::BuscarComponente(presentador_->Modulos(), Hoja(*item)->Tabla()))
+            marco->setProperty("DataSource", QVariant::fromValue(ds));
+    }
+    marco->show();
+    registro_.Agregar(QString::number(item->Linea()), marco);
+    return true;
+}
+
+QWidget* TVistaFormulario::CrearControl(TPanelContenedor* c, const PItem& item, const TRectangulo& entrada,
+                                        TRectangulo& salida, QWidget* existente)
+{
+    salida = entrada;
+    QWidget* control = existente;
+    if (existente) {
+        const C clase = TManejadorEntrada::Clase(existente);
+        if ((clase == C::Cuadro && item->Alto() >= 31) || (clase == C::Memo && item->Alto() < 31)) {
+            // The kind of text box changed with its height: a new control
+            // takes the old one's place.
+            delete existente;
+            control = NuevoControl(c, item);
+        }
+    } else {
+        control = NuevoControl(c, item);
+    }
+    if (!control) {
+        if (auto* contenedora = dynamic_cast<THojaContenedora*>(item.get()))
+            c->SetMarcadorLugar(true, contenedora->Frame());
+        return nullptr;
+    }
+    const bool sinTablas = presentador_ && presentador_->SinTablas();
+    if (auto* navegador = qobject_cast<TPanelNavegador*>(control);
+        navegador && (EsPrimerHijo(*item) || sinTablas)) {
+        if (navegador->parentWidget() != scroll_) {
+            navegador->setParent(scroll_);
+            const int arriba = scroll_->Margenes().top();
+            navegador->setGeometry(0, arriba, scroll_->width(), item->Alto());
+            scroll_->SetMargenes(QMargins(0, arriba + item->Alto(), 0, 0));
+            AsignarItemAControl(navegador, item.get());
+            navegador->Configurar(item.get(), this);
+            navegador->show();
+            registro_.Agregar(QString::number(item->Linea()), navegador);
+        }
+        return navegador;
+    }
+    if (!control->parentWidget())
+        control->setParent(c);
+    if (Hoja(*item))
+        AplicarSoloLectura(*item);
+    ColocarHoja(*control, *item, entrada);
+    Configurar(*control, *c, *item);
+    salida = TRectangulo::De(control->geometry());
+    if (!control->isVisibleTo(c) && !control->property("edfOculto").toBool())
+        control->show();
+    return control;
+}
+
+void TVistaFormulario::AplicarSoloLectura(TItemPuntoComponente& item)
+{
+    bool soloLectura = soloLectura_;
+    if (presentador_) {
+        // A child of a table of components shares the table's Linea.
+        const auto punto = PuntoQueContieneLinea(presentador_->Documento(), item.Linea());
+        if (punto && punto->SiempreActivado())
+            soloLectura = false;
+    }
+    Hoja(item)->SetSoloLectura(soloLectura);
+}
+
+// ------------------------------------------------------------ configuration
+
+void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPuntoComponente& a)
+{
+    IItemPuntoHojaPropiedades* hoja = Hoja(a);
+    const edfDBFunciones::TModulos modulos = presentador_ ? presentador_->Modulos() : edfDBFunciones::TModulos{};
+    auto fuente = [&](const QString& nombre) {
+        return qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(modulos, nombre));
+    };
+    QColor colorTexto;
+    const QFont fuenteItem = FuenteDeItem(a, &colorTexto);
+    const bool soloLectura = hoja && hoja->SoloLectura();
+    const QString accesible = NombreAccesible(a);
+
+    switch (TManejadorEntrada::Clase(&control)) {
+    case C::Etiqueta: {
+        auto& etiqueta = static_cast<QLabel&>(control);
+        auto* titulo = dynamic_cast<IHojaTituloPropiedades*>(&a);
+        QString texto = titulo ? titulo->Titulo() : QString();
+        const bool enlace = texto.startsWith(u'%');
+        if (enlace)
+            texto.remove(0, 1);
+        etiqueta.setTextFormat(Qt::PlainText);
+        etiqueta.setWordWrap(true);
+        etiqueta.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        etiqueta.setText(texto);
+        QFont f = fuenteItem;
+        QPalette p = etiqueta.palette();
+        p.setColor(QPalette::WindowText, enlace ? QColor(0x00, 0x66, 0xCC) : colorTexto);
+        if (enlace) {
+            f.setUnderline(true);
+            etiqueta.setCursor(Qt::PointingHandCursor);
+        } else {
+            etiqueta.unsetCursor();
+        }
+        etiqueta.setPalette(p);
+        etiqueta.setFont(f);
+        const QRect g = etiqueta.geometry();
+        const PCompuesto padre = a.Padre();
+        if (dynamic_cast<IComponenteCompuesto*>(padre.get())) {
+            // The title of a composite is as wide as its caption; the
+            // control beside it takes the rest of the container.
+            const int ancho = etiqueta.fontMetrics().horizontalAdvance(texto) + 2;
+            etiqueta.setGeometry(g.x(), g.y(), ancho, a.Alto());
+            if (!c.AnclaDerecha && padre->CantidadHijos() > 1) {
+                const PItem segundo = padre->Hijo(1);
+                segundo->SetAncho(c.width() - ancho - segundo->Margen() - 6);
+            }
+        } else {
+            const int ancho = c.AnclaDerecha ? c.width() - g.x() - 1 : a.Ancho();
+            int alto = a.Alto();
+            if (ajustarTitulos_ && titulo && titulo->Titulo().size() > 1) {
+                alto = etiqueta.fontMetrics()
+                           .boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, texto)
+                           .height() + 13;
+                c.resize(c.width(), MargenDeFila(a) + alto + 3);
+            }
+            etiqueta.setGeometry(g.x(), g.y(), ancho, alto);
+        }
+        break;
+    }
+    case C::Cuadro:
+    case C::CuadroSeleccion: {
+        auto& edit = static_cast<QLineEdit&>(control);
+        auto* cuadro = dynamic_cast<IHojaCuadroPropiedades*>(&a);
+        QColor color = kBlanco;
+        bool lectura = false;
+        if (cuadro && cuadro->Calculado())
+            color = kCalculado, lectura = true;
+        else if ((cuadro && cuadro->Autollenado()) || soloLectura)
+            color = kSoloLectura, lectura = true;
+        edit.setReadOnly(lectura);
+        ColorearControl(edit, color, kDeshabilitado);
+        if (!FieldBinding::of(&edit))
+            bindLineEdit(&edit, fuente(hoja->Tabla()), hoja->Campo());
+        FieldBinding::of(&edit)->setReadOnly(lectura);
+        const bool seleccion = TManejadorEntrada::Clase(&control) == C::CuadroSeleccion;
+        edit.setFont(seleccion ? FuenteDeItem(a, nullptr, true) : fuenteItem);
+        edit.setFrame(true);
+        const int alto = 2 * AltoPixelesFuente(edit.font()) - 1;
+        edit.resize(edit.width(), alto);
+        c.resize(c.width(), MargenDeFila(a) + alto + 3);
+        if (seleccion && edit.actions().isEmpty()) {
+            QAction* elegir = edit.addAction(edit.style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                             QLineEdit::TrailingPosition);
+            elegir->setText(QStringLiteral("Seleccionar"));
+            connect(elegir, &QAction::triggered, this, [this, &edit] {
+                if (AlSeleccionarCuadro) {
+                    AlSeleccionarCuadro(&edit);
+                } else if (eventos_.AlClickBoton) {
+                    auto* s = dynamic_cast<IHojaCuadroSeleccionPropiedades*>(ItemDeControl(&edit));
+                    auto* h = dynamic_cast<IItemPuntoHojaPropiedades*>(ItemDeControl(ContenedorDe(&edit)));
+                    eventos_.AlClickBoton(s ? s->Punto() : 0, h ? h->EventoID() : 0);
+                }
+            });
+        }
+        edit.setAccessibleName(accesible);
+        break;
+    }
+    case C::Memo: {
+        auto& memo = static_cast<QPlainTextEdit&>(control);
+        auto* cuadro = dynamic_cast<IHojaCuadroPropiedades*>(&a);
+        const bool lectura = (cuadro && cuadro->Autollenado()) || soloLectura;
+        memo.setReadOnly(lectura);
+        ColorearControl(memo, lectura ? kSoloLectura : kBlanco, kDeshabilitado);
+        memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo.setTabChangesFocus(true);
+        if (!FieldBinding::of(&memo))
+            bindPlainTextEdit(&memo, fuente(hoja->Tabla()), hoja->Campo());
+        FieldBinding::of(&memo)->setReadOnly(lectura);
+        memo.setFont(fuenteItem);
+        if (RegistroPlantilla.Activa && !hoja->IgnorarPlantilla() && !ampliado_) {
+            memo.resize(memo.width(), RegistroPlantilla.AltoMemo);
+            c.resize(c.width(), a.Margen() + RegistroPlantilla.AltoMemo + 2);
+        }
+        memo.setAccessibleName(accesible);
+        break;
+    }
+    case C::Lista: {
+        auto& lista = static_cast<QComboBox&>(control);
+        ColorearControl(lista, soloLectura ? kSoloLectura : kBlanco, kDeshabilitado);
+        lista.setMaxVisibleItems(16);
+        lista.setEditable(false);
+        lista.clear();
+        if (DataSource* ds = fuente(hoja->Tabla()); ds && ds->dataset() && ds->dataset()->isActive()) {
+            MemDataset& datos = *ds->dataset();
+            if (Field* campo = datos.findField(hoja->Campo())) {
+                for (int fila = 0; fila < datos.recordCount(); ++fila) {
+                    const QVariant v = datos.valueAt(fila, campo->index());
+                    if (!v.isNull())
+                        lista.addItem(Field::toText(v));
+                }
+            }
+        }
+        lista.setEnabled(!soloLectura);
+        lista.setFont(fuenteItem);
+        lista.setAccessibleName(accesible);
+        break;
+    }
+    case C::Fecha: {
+        auto& fecha = static_cast<NullableDateEdit&>(control);
+        fecha.setReadOnly(soloLectura);
+        ColorearControl(*fecha.editor(), soloLectura ? kSoloLectura : kBlanco, kDeshabilitado);
+        if (!FieldBinding::of(&fecha))
+            bindDateEdit(&fecha, fuente(hoja->Tabla()), hoja->Campo());
+        FieldBinding::of(&fecha)->setReadOnly(soloLectura);
+        fecha.setFont(fuenteItem);
+        fecha.setAccessibleName(accesible);
+        fecha.editor()->setAccessibleName(accesible);
+        break;
+    }
+    case C::Lookup: {
+        auto& lista = static_cast<QComboBox&>(control);
+        auto* lookup = dynamic_cast<IHojaListaDesplegableLookupPropiedades*>(&a);
+        if (!FieldBinding::of(&lista)) {
+            auto* modelo = new LookupListModel(fuente(lookup->TablaLookup()), lookup->CampoClave(),
+                                               lookup->CampoLookup(), &lista);
+            bindLookupComboBox(&lista, modelo, fuente(hoja->Tabla()), hoja->Campo());
+        }
+        FieldBinding::of(&lista)->setReadOnly(soloLectura);
+        lista.setMaxVisibleItems(16);
+        ColorearControl(lista, soloLectura ? kSoloLectura : kBlanco, kDeshabilitado);
+        lista.setFont(fuenteItem);
+        lista.setAccessibleName(accesible);
+        break;
+    }
+    case C::Casilla: {
+        auto& casilla = static_cast<QCheckBox&>(control);
+        casilla.setText(QString());
+        if (DataSource* ds = fuente(hoja->Tabla())) {
+            if (!FieldBinding::of(&casilla))
+                bindCheckBox(&casilla, ds, hoja->Campo());
+            FieldBinding::of(&casilla)->setReadOnly(soloLectura);
+        } else {
+            casilla.setEnabled(!soloLectura);
+            if (auto* marcada = dynamic_cast<IHojaCasillaPropiedades*>(&a))
+                casilla.setChecked(marcada->Marcado());
+        }
+        casilla.setAccessibleName(accesible);
+        break;
+    }
+    case C::Opciones: {
+        auto& grupo = static_cast<RadioGroup&>(control);
+        auto* opciones = dynamic_cast<IHojaListaOpcionesPropiedades*>(&a);
+        grupo.setColumns(opciones->Columnas());
+        if (grupo.count() == 0)
+            grupo.setItems(opciones->Items().Textos(), opciones->Valores().Textos());
+        grupo.setFont(fuenteItem);
+        if (!FieldBinding::of(&grupo))
+            bindRadioGroup(&grupo, fuente(hoja->Tabla()), hoja->Campo());
+        FieldBinding::of(&grupo)->setReadOnly(soloLectura);
+        grupo.setReadOnly(soloLectura);
+        // The group's caption strip (12 pixels) is not drawn here: the
+        // buttons take the height it would leave them.
+        grupo.resize(grupo.width(), AltoEfectivo(a) + 4);
+        grupo.setAccessibleName(accesible);
+        break;
+    }
+    case C::Grilla: {
+        auto& grilla = static_cast<DataGrid&>(control);
+        auto* g = dynamic_cast<IHojaGrillaPropiedades*>(&a);
+        QVector<DatasetTableModel::Column> columnas;
+        QList<int> anchos;
+        const QStringList campos = g->Campos().Textos();
+        for (int i = 0; i < campos.size(); ++i) {
+            columnas.append({campos[i], g->Titulos().Textos().value(i),
+                             summaryKindFromText(g->TiposTotales().Textos().value(i))});
+            bool ok = false;
+            const int ancho = g->Medidas().Textos().value(i).toInt(&ok);
+            anchos.append(ok ? ancho : 80);
+        }
+        if (!grilla.model()->dataSource())
+            grilla.setDataSource(fuente(hoja->Tabla()));
+        grilla.setColumns(columnas, anchos);
+        grilla.setFooterVisible(g->Totales());
+        grilla.table()->horizontalHeader()->setStretchLastSection(g->AutoAjustarColumnas());
+        grilla.setFont(fuenteItem);
+        grilla.table()->setAccessibleName(accesible);
+        grilla.setAccessibleName(accesible);
+        break;
+    }
+    case C::Boton: ConfigurarBoton(static_cast<QPushButton&>(control), c, a); break;
+    case C::Separador: {
+        auto& linea = static_cast<QFrame&>(control);
+        QPalette p = linea.palette();
+        p.setColor(QPalette::Window, c.Color());
+        linea.setPalette(p);
+        linea.resize(linea.width(), a.Alto());
+        break;
+    }
+    case C::Navegador: static_cast<TPanelNavegador&>(control).Configurar(&a, this); break;
+    case C::Celda: {
+        auto& celda = static_cast<TvfCelda&>(control);
+        celda.Configurar(&a, modulos);
+        if (QLineEdit* interno = celda.CuadroInterno()) {
+            TManejadorEntrada::SetClase(interno, C::Cuadro);
+            AsignarItemAControl(interno, &a);
+            ColorearControl(*interno, kBlanco, kDeshabilitado);
+            interno->setFont(fuenteItem);
+        }
+        break;
+    }
+    case C::Marco:
+        if (QObject* ds = edfDBFunciones::BuscarComponente(modulos, hoja->Tabla()))
+            control.setProperty("DataSource", QVariant::fromValue(ds));
+        registro_.Agregar(QString::number(a.Linea()), &control);
+        break;
+    case C::Ninguna: break;
+    }
+    AsignarItemAControl(&control, &a);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// A read-only grid over a dataset: a table view of DatasetTableModel, an
+// optional footer row with the column summaries, rows listed in a marked-row
+// list painted red with white text, and the dataset's cursor following the
+// selected row (and the other way round).
+
+#include "dataset_table_model.h"
+
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+class QTableView;
+
+// Paints the rows whose index (decimal text, 0-based in the dataset's
+// visible order) is in the list with a red brush and a white font.
+class MarkedRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    MarkedRowDelegate(const QStringList* marked, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    const QStringList* marked_;
+};
+
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    QTableView* table() const { return table_; }
+    DatasetTableModel* model() const { return model_; }
+    void setDataSource(DataSource* source);
+    void setColumns(const QVector<DatasetTableModel::Column>& columns, const QList<int>& widths);
+
+    bool isFooterVisible() const { return footerVisible_; }
+    void setFooterVisible(bool visible);
+    QString footerText(int column) const { return model_->summaryText(column); }
+
+    // Record indexes (decimal text) of the rows painted red; filled in place.
+    QStringList& markedRows() { return marked_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class Footer;
+    void layOut();
+    void followDataset();
+
+    QTableView* table_;
+    DatasetTableModel* model_;
+    Footer* footer_;
+    QStringList marked_;
+    bool footerVisible_ = false;
+    bool following_ = false;
+};

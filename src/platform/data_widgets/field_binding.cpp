@@ -1,0 +1,116 @@
+#include "field_binding.h"
+
+#include "data_source.h"
+#include "errors.h"
+
+#include <QEvent>
+#include <QWidget>
+
+FieldBinding::FieldBinding(QWidget* widget, DataSource* source, QString fieldName, Show show, Read read,
+                           bool writeImmediately)
+    : QObject(widget), source_(source), fieldName_(std::move(fieldName)), show_(std::move(show)),
+      read_(std::move(read)), writeImmediately_(writeImmediately)
+{
+    setObjectName(QStringLiteral("fieldBinding"));
+    if (source_) {
+        connect(source_, &DataSource::dataChanged, this, &FieldBinding::onDataChanged);
+        connect(source_, &DataSource::activeChanged, this, [this] { refresh(); });
+        connect(source_, &DataSource::updateData, this, [this] {
+            // A post that was not asked for by the owner (a scroll, another
+            // control's post): the owner cannot be told of a refusal here, so
+            // the input stays in the widget until the next refresh.
+            try {
+                commit();
+            } catch (const std::exception&) {
+            }
+        });
+    }
+    if (!writeImmediately_)
+        widget->installEventFilter(this);
+    refresh();
+}
+
+FieldBinding* FieldBinding::of(const QObject* widget)
+{
+    return widget ? widget->findChild<FieldBinding*>(QStringLiteral("fieldBinding"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+QWidget* FieldBinding::widget() const
+{
+    return static_cast<QWidget*>(parent());
+}
+
+Field* FieldBinding::field() const
+{
+    if (!source_ || !source_->dataset() || !source_->dataset()->isActive())
+        return nullptr;
+    return source_->dataset()->findField(fieldName_);
+}
+
+void FieldBinding::userChanged()
+{
+    if (showing_)
+        return;
+    pending_ = true;
+    if (writeImmediately_)
+        write();
+}
+
+void FieldBinding::commit()
+{
+    if (pending_)
+        write();
+}
+
+void FieldBinding::write()
+{
+    Field* f = field();
+    if (!f || readOnly_ || writing_) {
+        refresh();
+        return;
+    }
+    if (!source_->edit()) {
+        refresh();
+        return;
+    }
+    writing_ = true;
+    try {
+        f->setValue(read_());
+    } catch (...) {
+        writing_ = false;
+        throw;
+    }
+    writing_ = false;
+    pending_ = false;
+}
+
+void FieldBinding::refresh()
+{
+    showing_ = true;
+    Field* f = field();
+    show_(f ? f->value() : QVariant(), f);
+    showing_ = false;
+    pending_ = false;
+    emit refreshed();
+}
+
+void FieldBinding::onDataChanged(Field* changed)
+{
+    if (writing_)
+        return;
+    if (changed == nullptr || changed == field())
+        refresh();
+}
+
+bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && watched == parent()) {
+        // A refused value is reported by whoever stores the row on leaving.
+        try {
+            commit();
+        } catch (const std::exception&) {
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,93 @@
+#include "radio_group.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+
+RadioGroup::RadioGroup(QWidget* parent) : QWidget(parent), group_(new QButtonGroup(this))
+{
+    group_->setExclusive(true);
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (readOnly_)
+            return;
+        emit indexEdited(id);
+    });
+}
+
+void RadioGroup::setItems(const QStringList& captions, const QStringList& values)
+{
+    qDeleteAll(buttons_);
+    buttons_.clear();
+    const int n = static_cast<int>(std::min(captions.size(), values.size()));
+    values_ = values.mid(0, n);
+    for (int i = 0; i < n; ++i) {
+        auto* button = new QRadioButton(captions[i], this);
+        button->setAccessibleName(captions[i]);
+        group_->addButton(button, i);
+        buttons_.append(button);
+        button->show();
+    }
+    layOut();
+}
+
+void RadioGroup::setColumns(int columns)
+{
+    columns_ = std::max(1, columns);
+    layOut();
+}
+
+int RadioGroup::currentIndex() const
+{
+    return group_->checkedId();
+}
+
+void RadioGroup::setCurrentIndex(int index)
+{
+    if (index >= 0 && index < count()) {
+        buttons_[index]->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps one button checked; lift that to clear it.
+    group_->setExclusive(false);
+    for (QRadioButton* button : buttons_)
+        button->setChecked(false);
+    group_->setExclusive(true);
+}
+
+void RadioGroup::setCurrentValue(const QString& value)
+{
+    int found = -1;
+    for (int i = 0; i < values_.size() && found < 0; ++i) {
+        if (values_[i].compare(value, Qt::CaseInsensitive) == 0)
+            found = i;
+    }
+    setCurrentIndex(found);
+}
+
+void RadioGroup::setReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    // Buttons stay readable but do not take clicks.
+    for (QRadioButton* button : buttons_)
+        button->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void RadioGroup::layOut()
+{
+    if (buttons_.isEmpty())
+        return;
+    const int rows = (count() + columns_ - 1) / columns_;
+    const int columnWidth = width() / columns_;
+    const int rowHeight = std::max(1, height() / std::max(1, rows));
+    for (int i = 0; i < count(); ++i) {
+        const int column = i / rows;
+        const int row = i % rows;
+        const int h = std::min(rowHeight, buttons_[i]->sizeHint().height());
+        buttons_[i]->setGeometry(column * columnWidth, row * rowHeight + (rowHeight - h) / 2, columnWidth, h);
+    }
+}
