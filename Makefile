@@ -8,7 +8,7 @@ BENCH_DIR  ?= build-bench
 PROGRAM    := $(BUILD_DIR)/Quillane/quillane
 
 PACKAGES := cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
-            libgl-dev libsqlite3-dev sqlite3 libzip-dev zip unzip \
+            libgl-dev sqlite3 libzip-dev zip unzip \
             libgtest-dev libgmock-dev xdg-utils
 
 .PHONY: deps configure build run test bench clean

@@ -1,10 +1,16 @@
 #include "NxCompaction.h"
 
+#include "NxFolderConnection.h"
 #include "NxSqlite.h"
-#include "NxTableFile.h"
 #include "errors.h"
 
-std::shared_ptr<NxCompaction> NxCompaction::start(NxTableFile& table)
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+}  // namespace
+
+std::shared_ptr<NxCompaction> NxCompaction::start(NxAttachedTable& table)
 {
     std::shared_ptr<NxCompaction> compaction(new NxCompaction(table));
     table.compacting.store(true, std::memory_order_release);
@@ -19,16 +25,33 @@ NxCompaction::~NxCompaction()
 
 void NxCompaction::run()
 {
-    sqlite3* db = table_.db();
-    resultCode_ = sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr);
-    if (resultCode_ != SQLITE_OK) {
-        resultCode_ = sqlite3_extended_errcode(db);
-        message_ = QStringLiteral("No se pudo compactar la tabla \"%1\" (%2).")
-                       .arg(table_.name(), QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    // From here on the engine may use the file's connection again.
+    vacuum();
+    // The worker's connection is closed: from here on the folder's
+    // connection may use the file again.
     table_.compacting.store(false, std::memory_order_release);
     finished_.store(true, std::memory_order_release);
+}
+
+void NxCompaction::vacuum()
+{
+    // Same process, another connection: SQLite shares the file's locks
+    // between the two, and the folder's connection holds none on this
+    // file while it is compacted.
+    sqlite3* raw = nullptr;
+    resultCode_ = sqlite3_open_v2(table_.path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                  nullptr);
+    const NxConnectionPtr db(raw);
+    if (resultCode_ == SQLITE_OK) {
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        resultCode_ = sqlite3_exec(raw, "VACUUM", nullptr, nullptr, nullptr);
+    }
+    if (resultCode_ != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(resultCode_));
+        if (raw)
+            resultCode_ = sqlite3_extended_errcode(raw);
+        message_ = QStringLiteral("No se pudo compactar la tabla \"%1\" (%2).").arg(table_.name, reason);
+    }
 }
 
 void NxCompaction::wait()

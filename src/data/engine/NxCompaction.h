@@ -1,8 +1,8 @@
 #pragma once
-// Compaction of one table file (VACUUM on its own connection) on a worker
-// thread. While it runs the table is marked as compacting, so the rest of
-// the engine leaves the file's connection alone and statements on the
-// table are refused.
+// Compaction of one table file: VACUUM on a worker thread, through a
+// connection of the worker's own to that one file. While it runs the table
+// is marked as compacting and statements of the folder's connection on it
+// are refused.
 
 #include "NxDatabase.h"
 
@@ -11,13 +11,13 @@
 #include <memory>
 #include <thread>
 
-class NxTableFile;
+struct NxAttachedTable;
 
 class NxCompaction {
 public:
     // Marks the table and starts the worker; the caller has checked that
     // the table is not in use.
-    static std::shared_ptr<NxCompaction> start(NxTableFile& table);
+    static std::shared_ptr<NxCompaction> start(NxAttachedTable& table);
     ~NxCompaction();
     NxCompaction(const NxCompaction&) = delete;
     NxCompaction& operator=(const NxCompaction&) = delete;
@@ -29,10 +29,11 @@ public:
     void raiseIfFailed() const;
 
 private:
-    explicit NxCompaction(NxTableFile& table) : table_(table) {}
+    explicit NxCompaction(NxAttachedTable& table) : table_(table) {}
     void run();
+    void vacuum();
 
-    NxTableFile& table_;
+    NxAttachedTable& table_;
     std::thread worker_;
     std::atomic<bool> finished_{false};
     int resultCode_ = 0;

@@ -1,17 +1,13 @@
 #include "NxDatabase.h"
 
 #include "NxCompaction.h"
+#include "NxFolderConnection.h"
 #include "NxSqlite.h"
 #include "NxStatementCache.h"
-#include "NxTableFile.h"
-#include "NxTableModule.h"
 #include "NxTextPool.h"
 #include "errors.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
-#include <QLockFile>
 #include <algorithm>
 #include <chrono>
 #include <list>
@@ -38,56 +34,17 @@ QVariant NxResult::value(std::size_t row, const QString& column) const
 
 namespace {
 
-constexpr const char* kTableSuffix = ".nx1";
-// Not a table: the integrity-code file that lies among the table files.
-constexpr const char* kIntegrityFileName = "CheckSum";
 // Rows stepped between two activity notifications of one statement.
 constexpr int kRowsPerActivity = 1000;
 // Virtual-machine steps between two time-out checks.
 constexpr int kStepsPerTimeoutCheck = 1000;
 
-struct TableFileEntry {
-    QString name;      // the table name: the file name without its extension
-    QString fileName;  // as found in the folder (the extension in any case)
-};
-
-// The table files of a folder, sorted by table name.
-std::vector<TableFileEntry> tableFilesOf(const QString& folder)
-{
-    std::vector<TableFileEntry> entries;
-    if (folder.isEmpty())
-        return entries;
-    const QString suffix = QLatin1String(kTableSuffix);
-    const QDir dir(folder);
-    for (const QString& file : dir.entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden)) {
-        if (!file.endsWith(suffix, Qt::CaseInsensitive))
-            continue;
-        const QString name = file.left(file.size() - suffix.size());
-        if (name.isEmpty() || name.compare(QLatin1String(kIntegrityFileName), Qt::CaseInsensitive) == 0)
-            continue;
-        entries.push_back({name, file});
-    }
-    std::sort(entries.begin(), entries.end(), [](const TableFileEntry& a, const TableFileEntry& b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    });
-    return entries;
-}
-
-QString lockPathFor(const QString& folder)
-{
-    // Beside the folder, never inside it: the folder's files are
-    // compressed as they are.
-    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + QStringLiteral(".lock");
-}
-
 }  // namespace
 
 struct NxDatabase::Impl {
     QString folder;
-    std::unique_ptr<QLockFile> lock;
-    std::vector<std::unique_ptr<NxTableFile>> tables;
-    NxTableCatalog catalog;
-    sqlite3* main = nullptr;
+    std::unique_ptr<NxFolderConnection> connection;
+    sqlite3* main = nullptr;  // the connection's handle while connected
     NxStatementCache statements;
     int depth = 0;
     std::function<void()> activity;
@@ -97,6 +54,8 @@ struct NxDatabase::Impl {
     std::chrono::steady_clock::time_point statementStart;
     int runningStatements = 0;
     std::list<std::shared_ptr<NxCompaction>> compactions;
+    // The table whose compaction made the authorizer refuse a statement.
+    QString refusedTable;
 
     ~Impl() { close(); }
 
@@ -121,7 +80,6 @@ struct NxDatabase::Impl {
     }
 
     void open();
-    void bindTables(const QStringList& names);
     void close();
     // The depth follows what the connection says: a failed COMMIT may have
     // rolled everything back, and a BEGIN run as a statement opens a level.
@@ -134,10 +92,17 @@ struct NxDatabase::Impl {
         else if (depth == 0)
             depth = 1;
     }
+    bool compacting() const
+    {
+        return std::any_of(compactions.begin(), compactions.end(),
+                           [](const std::shared_ptr<NxCompaction>& c) { return !c->finished(); });
+    }
     void run(const char* sql);
     void runStatement(sqlite3_stmt* stmt, NxResult& result, bool keepRows);
     [[noreturn]] void raiseStatementError(int rc);
     static int onProgress(void* self);
+    static int authorize(void* self, int action, const char* detail1, const char* detail2, const char* schema,
+                         const char* trigger);
 };
 
 int NxDatabase::Impl::onProgress(void* self)
@@ -149,67 +114,35 @@ int NxDatabase::Impl::onProgress(void* self)
     return elapsed > std::chrono::milliseconds(impl->timeoutMs) ? 1 : 0;
 }
 
-void NxDatabase::Impl::open()
+// Called while a statement is prepared: a statement that touches a table
+// being compacted is refused. Installing it again expires every prepared
+// statement, so cached ones pass through here once more.
+int NxDatabase::Impl::authorize(void* self, int action, const char* detail1, const char*, const char* schema,
+                                const char*)
 {
-    const QFileInfo info(folder);
-    if (folder.isEmpty() || !info.isDir())
-        throw EnxDatabaseError(QStringLiteral("No se puede conectar a la carpeta \"%1\": no existe.").arg(folder),
-                               EnxDatabaseError::NoSePuedeAbrir);
-
-    lock = std::make_unique<QLockFile>(lockPathFor(folder));
-    // Staleness is judged by the owner process only: a session may well
-    // last longer than any fixed age.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        const bool inUse = lock->error() == QLockFile::LockFailedError;
-        lock.reset();
-        throw EnxDatabaseError(
-            inUse ? QStringLiteral("La carpeta \"%1\" está en uso por otro programa.").arg(folder)
-                  : QStringLiteral("No se puede bloquear la carpeta \"%1\" para su uso.").arg(folder),
-            EnxDatabaseError::NoSePuedeAbrir);
+    auto* impl = static_cast<Impl*>(self);
+    if (!impl->connection || !impl->compacting())
+        return SQLITE_OK;
+    const NxAttachedTable* table = nullptr;
+    if (schema) {
+        table = impl->connection->findSchema(schema);
+    } else if (detail1 && action == SQLITE_READ) {
+        // A table read without any of its columns (count(*)) comes without
+        // its database; each table lives in the database named after it.
+        table = impl->connection->find(QString::fromUtf8(detail1));
     }
-
-    try {
-        // A private temporary database: the main connection only holds the
-        // virtual tables that stand for the table files.
-        const int rc = sqlite3_open_v2("", &main, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                       nullptr);
-        if (rc != SQLITE_OK)
-            nxRaise(main, rc);
-        sqlite3_extended_result_codes(main, 1);
-        sqlite3_progress_handler(main, kStepsPerTimeoutCheck, &Impl::onProgress, this);
-        nxExec(main, "PRAGMA synchronous=OFF");
-        if (nxRegisterTableModule(main, &catalog) != SQLITE_OK)
-            nxRaise(main, sqlite3_errcode(main));
-
-        QStringList names;
-        for (const TableFileEntry& entry : tableFilesOf(folder)) {
-            tables.push_back(std::make_unique<NxTableFile>(QDir(folder).filePath(entry.fileName), entry.name));
-            catalog.add(tables.back().get());
-            names << entry.name;
-        }
-        bindTables(names);
-    } catch (...) {
-        close();
-        throw;
-    }
+    if (!table || !table->compacting.load(std::memory_order_acquire))
+        return SQLITE_OK;
+    impl->refusedTable = table->name;
+    return SQLITE_DENY;
 }
 
-void NxDatabase::Impl::bindTables(const QStringList& names)
+void NxDatabase::Impl::open()
 {
-    nxExec(main, "BEGIN");
-    for (const QString& name : names) {
-        const std::string sql = "CREATE VIRTUAL TABLE " + nxQuoteIdentifier(name) + " USING " + kNxTableModuleName;
-        const int rc = sqlite3_exec(main, sql.c_str(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(main));
-            sqlite3_exec(main, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw EnxDatabaseError(
-                QStringLiteral("La tabla \"%1\" no es válida (%2).").arg(name, message),
-                EnxDatabaseError::TablaInvalida);
-        }
-    }
-    nxExec(main, "COMMIT");
+    connection = std::make_unique<NxFolderConnection>(folder);
+    main = connection->db();
+    sqlite3_progress_handler(main, kStepsPerTimeoutCheck, &Impl::onProgress, this);
+    sqlite3_set_authorizer(main, &Impl::authorize, this);
 }
 
 void NxDatabase::Impl::close()
@@ -218,20 +151,11 @@ void NxDatabase::Impl::close()
         compaction->wait();
     compactions.clear();
     statements.clear();
-    if (main) {
-        // Closing the main connection rolls back an open transaction, which
-        // reaches the table files through the module: they close after it.
-        sqlite3_close_v2(main);
-        main = nullptr;
-    }
-    catalog.clear();
-    tables.clear();
+    // Closing the connection rolls back an open transaction in every file.
+    main = nullptr;
+    connection.reset();
     depth = 0;
     runningStatements = 0;
-    if (lock) {
-        lock->unlock();
-        lock.reset();
-    }
 }
 
 void NxDatabase::Impl::run(const char* sql)
@@ -243,6 +167,8 @@ void NxDatabase::Impl::run(const char* sql)
 
 void NxDatabase::Impl::raiseStatementError(int rc)
 {
+    if ((rc & 0xff) == SQLITE_AUTH && !refusedTable.isEmpty())
+        throw EnxDatabaseError(QStringLiteral("La tabla %1 se está compactando.").arg(refusedTable), SQLITE_BUSY);
     if ((rc & 0xff) == SQLITE_INTERRUPT && timing)
         throw EnxDatabaseError(QStringLiteral("La sentencia superó el tiempo máximo de %1 ms y fue interrumpida.")
                                    .arg(timeoutMs),
@@ -345,7 +271,7 @@ bool NxDatabase::isConnected() const
 QStringList NxDatabase::tableNamesOf(const QString& folder)
 {
     QStringList names;
-    for (const TableFileEntry& entry : tableFilesOf(folder))
+    for (const NxTableFileEntry& entry : NxFolderConnection::tableFiles(folder))
         names << entry.name;
     return names;
 }
@@ -356,15 +282,15 @@ QStringList NxDatabase::tableNames() const
         return tableNamesOf(d->folder);
     // Connected: the tables bound at connection, without reading the folder.
     QStringList names;
-    for (const auto& table : d->tables)
-        names << table->name();
+    for (const auto& table : d->connection->tables())
+        names << table->name;
     return names;
 }
 
 bool NxDatabase::tableExists(const QString& name) const
 {
     if (d->main)
-        return d->catalog.find(name) != nullptr;
+        return d->connection->find(name) != nullptr;
     return tableNamesOf(d->folder).contains(name, Qt::CaseInsensitive);
 }
 
@@ -372,6 +298,7 @@ NxResult NxDatabase::execute(const QString& sql, const QVariantMap& params)
 {
     d->notify();
     d->requireConnected();
+    d->refusedTable.clear();
     QHash<QString, QVariant> byName;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         byName.insert(it.key().toLower(), it.value());
@@ -469,24 +396,31 @@ std::unique_ptr<NxCompactTask> NxDatabase::startCompact(const QString& table)
 {
     d->notify();
     d->requireConnected();
-    NxTableFile* file = d->catalog.find(table);
+    NxAttachedTable* file = d->connection->find(table);
     if (!file)
         throw EnxDatabaseError(QStringLiteral("La tabla \"%1\" no existe.").arg(table), EnxDatabaseError::TablaInvalida);
-    if (file->inUse() || file->compacting.load(std::memory_order_acquire))
+    // A statement reading the table or a transaction that touched it holds
+    // a transaction on its file.
+    if (file->compacting.load(std::memory_order_acquire)
+        || sqlite3_txn_state(d->main, file->schema.c_str()) != SQLITE_TXN_NONE)
         throw EnxDatabaseError(
-            QStringLiteral("No se puede compactar la tabla \"%1\" mientras está en uso.").arg(file->name()),
+            QStringLiteral("No se puede compactar la tabla \"%1\" mientras está en uso.").arg(file->name),
             kCodigoTablaEnUso);
     d->compactions.remove_if([](const std::shared_ptr<NxCompaction>& c) { return c->finished(); });
     auto compaction = NxCompaction::start(*file);
     d->compactions.push_back(compaction);
+    // Prepared statements go through the authorizer again before they run.
+    sqlite3_set_authorizer(d->main, &Impl::authorize, d.get());
     return std::make_unique<NxCompactionTask>(compaction);
 }
 
 int NxDatabase::openCursorCount() const
 {
+    // Every statement being stepped, and every table file open under it.
     int count = d->runningStatements;
-    for (const auto& table : d->tables)
-        count += table->cursorCount();
+    if (count > 0)
+        for (const auto& table : d->connection->tables())
+            count += sqlite3_txn_state(d->main, table->schema.c_str()) != SQLITE_TXN_NONE;
     return count;
 }
 

@@ -590,9 +590,11 @@ TEST_F(EngineTest, DisconnectRollsBackAnOpenTransaction)
     EXPECT_EQ(fileRows("Titulos"), 1);
 }
 
-// Values cross the virtual table exactly as the file keeps them, whatever
-// their storage class, also when the main statement keeps them past the
-// inner row (aggregates, sorting) and from a file that stores UTF-16.
+// Values come back exactly as the file keeps them, whatever their storage
+// class, also when the statement keeps them past the row (aggregates,
+// sorting). A file that keeps its texts in UTF-16 cannot join the folder's
+// connection (UTF-8, like every file the record writes): it is refused as
+// an invalid table.
 TEST_F(EngineTest, ValuesOfEveryStorageClassCrossUnchanged)
 {
     const struct {
@@ -611,33 +613,42 @@ TEST_F(EngineTest, ValuesOfEveryStorageClassCrossUnchanged)
         ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
     }
     NxDatabase db;
-    connect(db);
-    for (const auto& file : files) {
-        SCOPED_TRACE(file.table);
-        const NxResult r = db.execute(
-            QStringLiteral("SELECT v, typeof(v) AS t, length(v) AS n FROM %1 ORDER BY id%1").arg(QLatin1String(file.table)));
-        ASSERT_EQ(r.rows.size(), 8u);
-        const QStringList types{"null", "integer", "real", "text", "text", "blob", "blob", "text"};
-        for (std::size_t i = 0; i < r.rows.size(); ++i)
-            EXPECT_EQ(r.value(i, "t").toString(), types[static_cast<int>(i)]) << i;
-        EXPECT_TRUE(r.value(0, "v").isNull());
-        EXPECT_EQ(r.value(1, "v").toLongLong(), -9007199254740993LL);
-        EXPECT_EQ(r.value(2, "v").toDouble(), 2.5);
-        EXPECT_TRUE(r.value(3, "v").toString().isEmpty());
-        EXPECT_FALSE(r.value(3, "v").toString().isNull());
-        EXPECT_EQ(r.value(4, "v").toString(), QStringLiteral("a") + QChar(0) + QStringLiteral("ñ"));
-        EXPECT_EQ(r.value(5, "v").toByteArray(), QByteArray());
-        EXPECT_EQ(r.value(5, "n").toInt(), 0);
-        EXPECT_EQ(r.value(6, "v").toByteArray(), QByteArray::fromHex("00ff10"));
-        EXPECT_EQ(r.value(7, "v").toString(), longText);
-
-        // Kept by the main statement while the inner one moves on.
-        const NxResult kept = db.execute(QStringLiteral(
-            "SELECT max(v) AS mayor, group_concat(CASE WHEN typeof(v) = 'text' THEN substr(v, 1, 1) END, '|') AS g "
-            "FROM (SELECT v FROM %1 WHERE typeof(v) = 'text' ORDER BY length(v) DESC)").arg(QLatin1String(file.table)));
-        EXPECT_EQ(kept.value(0, "mayor").toString(), longText);
-        EXPECT_EQ(kept.value(0, "g").toString(), QStringLiteral("ñ|a|"));
+    db.setFolder(folder());
+    try {
+        db.connect();
+        ADD_FAILURE() << "a UTF-16 table file was accepted";
+    } catch (const EnxDatabaseError& error) {
+        EXPECT_EQ(error.codigo(), EnxDatabaseError::TablaInvalida);
+        EXPECT_TRUE(error.mensaje().contains(QStringLiteral("Valores16.nx1"))) << error.mensaje().toStdString();
     }
+    EXPECT_FALSE(db.isConnected());
+    QFile::remove(tableFile("Valores16"));
+
+    connect(db);
+    const QLatin1String table(files[0].table);
+    const NxResult r =
+        db.execute(QStringLiteral("SELECT v, typeof(v) AS t, length(v) AS n FROM %1 ORDER BY id%1").arg(table));
+    ASSERT_EQ(r.rows.size(), 8u);
+    const QStringList types{"null", "integer", "real", "text", "text", "blob", "blob", "text"};
+    for (std::size_t i = 0; i < r.rows.size(); ++i)
+        EXPECT_EQ(r.value(i, "t").toString(), types[static_cast<int>(i)]) << i;
+    EXPECT_TRUE(r.value(0, "v").isNull());
+    EXPECT_EQ(r.value(1, "v").toLongLong(), -9007199254740993LL);
+    EXPECT_EQ(r.value(2, "v").toDouble(), 2.5);
+    EXPECT_TRUE(r.value(3, "v").toString().isEmpty());
+    EXPECT_FALSE(r.value(3, "v").toString().isNull());
+    EXPECT_EQ(r.value(4, "v").toString(), QStringLiteral("a") + QChar(0) + QStringLiteral("ñ"));
+    EXPECT_EQ(r.value(5, "v").toByteArray(), QByteArray());
+    EXPECT_EQ(r.value(5, "n").toInt(), 0);
+    EXPECT_EQ(r.value(6, "v").toByteArray(), QByteArray::fromHex("00ff10"));
+    EXPECT_EQ(r.value(7, "v").toString(), longText);
+
+    // Kept by the statement while it moves on.
+    const NxResult kept = db.execute(QStringLiteral(
+        "SELECT max(v) AS mayor, group_concat(CASE WHEN typeof(v) = 'text' THEN substr(v, 1, 1) END, '|') AS g "
+        "FROM (SELECT v FROM %1 WHERE typeof(v) = 'text' ORDER BY length(v) DESC)").arg(table));
+    EXPECT_EQ(kept.value(0, "mayor").toString(), longText);
+    EXPECT_EQ(kept.value(0, "g").toString(), QStringLiteral("ñ|a|"));
 }
 
 // A join or a correlated sub-query asks the same table the same question

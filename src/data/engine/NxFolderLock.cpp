@@ -1,0 +1,69 @@
+#include "NxFolderLock.h"
+
+#include "errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A file that its owner removes while another process opens it can be
+// locked by that process after all; it then tries the new one.
+constexpr int kAttempts = 10;
+
+bool sameFile(int fd, const QByteArray& path)
+{
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+        && held.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+NxFolderLock::NxFolderLock(const QString& folder)
+    : path_(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + QStringLiteral(".lock"))
+{
+    const QByteArray path = QFile::encodeName(path_);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            break;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                throw EnxDatabaseError(QStringLiteral("La carpeta \"%1\" está en uso por otro programa.").arg(folder),
+                                       EnxDatabaseError::NoSePuedeAbrir);
+            break;
+        }
+        if (sameFile(fd, path)) {
+            fd_ = fd;
+            // Who holds it, for a person who finds the file.
+            const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+            if (::ftruncate(fd_, 0) == 0) {
+                [[maybe_unused]] const auto written = ::write(fd_, owner.constData(), owner.size());
+            }
+            return;
+        }
+        ::close(fd);
+    }
+    throw EnxDatabaseError(QStringLiteral("No se puede bloquear la carpeta \"%1\" para su uso.").arg(folder),
+                           EnxDatabaseError::NoSePuedeAbrir);
+}
+
+NxFolderLock::~NxFolderLock()
+{
+    // Removed while still held, so that nobody takes the old file for a
+    // free lock.
+    ::unlink(QFile::encodeName(path_).constData());
+    ::close(fd_);
+}
