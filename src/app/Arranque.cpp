@@ -128,7 +128,7 @@ void TArranque::ConectarFichaSistema()
 void TArranque::AbrirConsultas()
 {
     dmQuillane_->AbrirConsultas();
-    flujos_ = std::make_unique<TFlujosFicha>(*dmQuillane_);
+    flujos_ = std::make_unique<TFlujosFicha>(*dmQuillane_, AvisosFicha());
 }
 
 void TArranque::CrearVentanaPrincipal()

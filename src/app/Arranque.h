@@ -4,6 +4,7 @@
 // run the message loop. Each step that needs a window or the record data is
 // a hook of its own; the windows and the data module fill them in.
 
+#include "FichaAbierta.h"
 #include "LineaComandos.h"
 
 #include <QString>
@@ -55,6 +56,8 @@ protected:
     virtual void CrearModuloDatos();
     virtual void ConectarFichaSistema();
     virtual void AbrirConsultas();
+    // How the record flows report status, cursor and tips to the windows.
+    virtual TAvisosFicha AvisosFicha() { return {}; }
     // The news window, on the first run of this build.
     virtual void MostrarNovedades() {}
     // The main window. Until the real one exists this is an empty window

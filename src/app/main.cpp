@@ -1,15 +1,15 @@
-#include "Arranque.h"
+#include "AplicacionQuillane.h"
+#include "ArranqueAplicacion.h"
 #include "ObjetosPrograma.h"
 #include "widget_balloon_hint.h"
 #include "widget_interaction.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-    QApplication aplicacion(argc, argv);
+    TAplicacionQuillane aplicacion(argc, argv);
+    CargarTraduccionesQt(aplicacion);
     setUserInteraction(std::make_shared<WidgetInteraction>());
     const TObjetosPrograma objetos([] { return std::make_unique<BalloonHint>(); });
-    TArranque arranque(QApplication::arguments().mid(1));
+    TArranqueAplicacion arranque(QApplication::arguments().mid(1));
     return arranque.Ejecutar();
 }

@@ -46,6 +46,13 @@ private:
     int codigo_;
 };
 
+// Access to memory that is not valid, caught where it can be told apart
+// (a container's checked access, a null handle) instead of crashing.
+class EAccessViolation : public EError {
+public:
+    using EError::EError;
+};
+
 // Failures of the form engine and of the per-table transaction helpers.
 class EEDFError : public EError {
 public:

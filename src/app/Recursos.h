@@ -1,0 +1,34 @@
+#pragma once
+// The program's own pictures and icons (SVG in the resource file) and the
+// title band that the dialogs show across their top.
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+namespace Recursos {
+
+inline const QString IconoAplicacion = QStringLiteral(":/quillane/quillane.svg");
+inline const QString ImagenSplash = QStringLiteral(":/quillane/splash.svg");
+inline const QString IconoError = QStringLiteral(":/quillane/error.svg");
+inline const QString IconoConsejo = QStringLiteral(":/quillane/consejo.svg");
+inline const QString IconoNovedades = QStringLiteral(":/quillane/novedades.svg");
+inline const QString IconoHerramientas = QStringLiteral(":/quillane/herramientas.svg");
+
+// The picture drawn at exactly `tamanio` (device-independent pixels).
+QPixmap Imagen(const QString& recurso, QSize tamanio);
+QIcon Icono(const QString& recurso);
+
+}  // namespace Recursos
+
+// A white band with a bold title and an icon at its right, across the top
+// of a dialog.
+class TBandaTitulo : public QWidget {
+    Q_OBJECT
+public:
+    TBandaTitulo(const QString& titulo, const QString& icono, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

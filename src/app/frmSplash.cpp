@@ -1,0 +1,151 @@
+#include "frmSplash.h"
+
+#include "FControlador.h"
+#include "Recursos.h"
+
+#include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTimerEvent>
+
+namespace {
+
+constexpr int kAnchoImagen = 500;
+constexpr int kAltoImagen = 300;
+constexpr int kAltoFranja = 7;
+
+QPointer<TfrmSplash> splashActual;
+
+QFont fuenteVerdana(bool negrita, bool cursiva)
+{
+    QFont fuente(QStringLiteral("Verdana"));
+    fuente.setPointSize(8);
+    fuente.setBold(negrita);
+    fuente.setItalic(cursiva);
+    return fuente;
+}
+
+}  // namespace
+
+void TEtiquetaSombreada::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    const int banderas = int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect area = contentsRect();
+    pintor.setPen(Qt::black);
+    pintor.drawText(area.translated(1, 1), banderas, text());
+    pintor.setPen(palette().color(QPalette::WindowText));
+    pintor.drawText(area, banderas, text());
+}
+
+TfrmSplash::TfrmSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      imagen_(Recursos::Imagen(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen)))
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QStringLiteral("Quillane"));
+    setFixedSize(kAnchoImagen, kAltoImagen + kAltoFranja);
+    setCursor(Qt::WaitCursor);
+
+    auto* lblVersion = new TEtiquetaSombreada(QStringLiteral("Versión %1").arg(QLatin1String(kVersionSistema)), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setFont(fuenteVerdana(true, true));
+    QPalette clara = lblVersion->palette();
+    clara.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xe0));
+    lblVersion->setPalette(clara);
+    lblVersion->setGeometry(8, 4, 240, 16);
+
+    lblEstado_ = new TEtiquetaSombreada(this);
+    lblEstado_->setObjectName(QStringLiteral("lblEstado"));
+    lblEstado_->setFont(fuenteVerdana(false, false));
+    lblEstado_->setWordWrap(true);
+    lblEstado_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette blanca = lblEstado_->palette();
+    blanca.setColor(QPalette::WindowText, Qt::white);
+    lblEstado_->setPalette(blanca);
+    lblEstado_->setGeometry(12, 85, 476, 144);
+
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        move(pantalla->availableGeometry().center() - rect().center());
+    splashActual = this;
+}
+
+TfrmSplash::~TfrmSplash() = default;
+
+TfrmSplash* TfrmSplash::Actual()
+{
+    return splashActual.data();
+}
+
+void TfrmSplash::AgregarEstado(const QString& mensaje)
+{
+    if (mensaje.isEmpty()) {
+        lineas_.clear();
+    } else {
+        lineas_ << mensaje + QStringLiteral("...");
+        if (lineas_.size() > kMaximoLineas)
+            lineas_.removeFirst();
+    }
+    lblEstado_->setText(Estado());
+    lblEstado_->repaint();
+    cfProcesarMensajes();
+}
+
+QString TfrmSplash::Estado() const
+{
+    QString texto;
+    for (const QString& linea : lineas_)
+        texto += linea + QLatin1Char('\n');
+    return texto;
+}
+
+void TfrmSplash::Pulsar()
+{
+    if (colorInicial_.red() > 245 || colorInicial_.red() < 10)
+        paso_ = -paso_;
+    const auto avanzar = [this](int componente) { return (componente + paso_ + 256) % 256; };
+    colorInicial_ = QColor(avanzar(colorInicial_.red()), avanzar(colorInicial_.green()), avanzar(colorInicial_.blue()));
+    update(0, kAltoImagen, width(), kAltoFranja);
+}
+
+void TfrmSplash::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    pintor.drawPixmap(0, 0, imagen_);
+    QLinearGradient degradado(0, 0, width(), 0);
+    degradado.setColorAt(0, colorInicial_);
+    degradado.setColorAt(1, kColorFinal);
+    pintor.fillRect(QRect(0, kAltoImagen, width(), kAltoFranja), degradado);
+}
+
+void TfrmSplash::showEvent(QShowEvent* event)
+{
+    pulso_.start(kIntervaloPulso, this);
+    QWidget::showEvent(event);
+}
+
+void TfrmSplash::hideEvent(QHideEvent* event)
+{
+    pulso_.stop();
+    QWidget::hideEvent(event);
+}
+
+void TfrmSplash::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == pulso_.timerId())
+        Pulsar();
+    else
+        QWidget::timerEvent(event);
+}
+
+std::unique_ptr<TfrmSplash> MostrarSplash()
+{
+    auto splash = std::make_unique<TfrmSplash>();
+    splash->AgregarEstado();
+    splash->show();
+    cfProcesarMensajes();
+    return splash;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The splash window: the program's picture, its version and a running list
+// of the start-up steps, with a strip along the bottom whose colour pulses
+// while the window is shown. It lives for the whole run, hidden once the
+// main window has painted itself.
+
+#include <QBasicTimer>
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+// A transparent label whose text has a black shadow, readable over a picture.
+class TEtiquetaSombreada : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class TfrmSplash : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMaximoLineas = 11;
+    static constexpr int kIntervaloPulso = 50;  // milliseconds
+    static inline const QColor kColorFinal{43, 60, 19};  // 1260587
+
+    explicit TfrmSplash(QWidget* parent = nullptr);
+    ~TfrmSplash() override;
+
+    // The splash of the current run, while it exists.
+    static TfrmSplash* Actual();
+
+    // Appends "mensaje..." to the list, keeping the last 11 lines, and
+    // repaints at once. An empty message empties the list.
+    void AgregarEstado(const QString& mensaje = {});
+    QString Estado() const;
+
+    // The strip: its start colour and one step of the pulse.
+    QColor ColorInicial() const { return colorInicial_; }
+    void Pulsar();
+    bool Pulsando() const { return pulso_.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    QPixmap imagen_;
+    TEtiquetaSombreada* lblEstado_;
+    QStringList lineas_;
+    QColor colorInicial_{Qt::black};
+    int paso_ = -10;
+    QBasicTimer pulso_;
+};
+
+// Creates the splash of this run and shows it without waiting.
+std::unique_ptr<TfrmSplash> MostrarSplash();
