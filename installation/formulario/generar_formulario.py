@@ -427,8 +427,7 @@ punto_modal("proyecto", "7.2. Proyectos de investigación", "proyecto de investi
             + par(M, "Institución evaluadora:", cuadro(PRO, "InstitucionEvaluadora"))
             + fila(M, etiqueta("Desde:"), requerido(fecha(PRO, "FechaInicio"), "fecha de inicio", "f"),
                    etiqueta("Hasta:", 60), fecha(PRO, "FechaFinalizacion"))
-            + par(M, "Carácter de la participación:", requerido(cuadro(PRO, "CaracterParticipacion"),
-                                                               "carácter de la participación"))
+            + par(M, "Rol en el proyecto:", requerido(cuadro(PRO, "CaracterParticipacion"), "rol en el proyecto"))
             + memo_con_titulo(M, "Principales resultados:", PRO, "Resultados"))
 
 
