@@ -77,11 +77,12 @@ def si_no(tabla, campo, evento=0):
     return opciones(tabla, campo, ["Sí", "No"], ["True", "False"], ancho=120, evento=evento)
 
 
-def casilla(tabla, campo, texto, evento=0, margen=8):
-    """A check box with its caption beside it."""
+def casilla(tabla, campo, texto, evento=0, margen=8, gobierna=False):
+    """A check box with its caption beside it. A governed box's caption is
+    disabled with it; a governing box's identifier names the box alone."""
     return [{"Tipo": 3, "Nombre": "chk" + campo, "Tabla": tabla, "Campo": campo, "Ancho": 20, "Alto": 20,
              "Margen": margen, "EventoID": evento},
-            etiqueta(texto, ancho=None, margen=4, evento=evento)]
+            etiqueta(texto, ancho=None, margen=4, evento=0 if gobierna else evento)]
 
 
 def boton(titulo, evento):
@@ -329,10 +330,10 @@ def vinculo(tabla):
             + fila(ANCHO, casilla(tabla, "ResideLugarDictado", "Reside en el lugar de dictado"),
                    casilla(tabla, "CuerpoTutores", "Integra el cuerpo de tutores", margen=14))
             + fila(ANCHO, casilla(tabla, "MiembroComiteAcademico", "Integra el comité académico"),
-                   casilla(tabla, "Director", "Es director de la carrera", evento=29, margen=14))
+                   casilla(tabla, "Director", "Es director de la carrera", evento=29, margen=14, gobierna=True))
             + par(ANCHO, "Designado director el:", fecha(tabla, "FechaDesignacion", evento=30))
             + fila(ANCHO, casilla(tabla, "ServicioHospitalario", "La carrera se desarrolla en un servicio hospitalario",
-                                  evento=31))
+                                  evento=31, gobierna=True))
             + fila(ANCHO, casilla(tabla, "DirectorHospitalario", "Dirige el servicio hospitalario", evento=32),
                    casilla(tabla, "SupervisionAlumnosHospitalario", "Supervisa alumnos en el servicio", evento=32,
                            margen=14))
@@ -426,8 +427,7 @@ punto_modal("proyecto", "7.2. Proyectos de investigación", "proyecto de investi
             + par(M, "Institución evaluadora:", cuadro(PRO, "InstitucionEvaluadora"))
             + fila(M, etiqueta("Desde:"), requerido(fecha(PRO, "FechaInicio"), "fecha de inicio", "f"),
                    etiqueta("Hasta:", 60), fecha(PRO, "FechaFinalizacion"))
-            + par(M, "Carácter de la participación:", requerido(cuadro(PRO, "CaracterParticipacion"),
-                                                               "carácter de la participación"))
+            + par(M, "Rol en el proyecto:", requerido(cuadro(PRO, "CaracterParticipacion"), "rol en el proyecto"))
             + memo_con_titulo(M, "Principales resultados:", PRO, "Resultados"))
 
 
@@ -752,7 +752,7 @@ VINCULACION = punto("10", "Vínculo y desempeño en carreras de Posgrado", "Carr
     "también aquí y se eliminan desde ese cargo.",
     "10. Vínculo y desempeño en carreras de Posgrado", "ndsVinculacionCarrerasPosgrado",
     [("Carrera", "Carrera", 300), ("Vinculacion", "Vínculo", 90), ("Modalidad", "Modalidad", 150),
-     ("TotalHsSemanales", "Hs. semanales", 90)], "vinculo", margen=4))
+     ("TotalHsSemanales", "Hs. semanales", 90)], "vinculo", margen=4, totales={"TotalHsSemanales": "sum"}))
 
 VISIBLES = [punto("1", "Datos personales", "Datos personales y domicilio", DATOS_PERSONALES), TITULOS, AREA,
             DOCENCIA, GESTION, NO_ACADEMICO, INVESTIGACION, REUNIONES, EVALUACION, VINCULACION]

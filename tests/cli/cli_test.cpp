@@ -38,8 +38,18 @@ TEST(Cli, VersionAndUsage)
         EXPECT_TRUE(ayuda.salida.startsWith("Uso: quillane-cli <orden> [argumentos]\n"));
         EXPECT_TRUE(ayuda.salida.contains("  --version\n      Muestra la versión del sistema.\n"));
         EXPECT_TRUE(ayuda.salida.contains("  --ayuda\n      Muestra esta ayuda.\n"));
-        EXPECT_TRUE(ayuda.salida.contains("  formulario <archivo.edf> [--reescribir <salida.edf>]\n"));
+        EXPECT_TRUE(ayuda.salida.contains(
+            "  formulario <archivo.edf> [--reescribir <salida.edf>] | <archivo.edf> [--enlaces] [--cobertura]\n"));
     }
+}
+
+TEST(Cli, FormularioChecksTheBindingsOfTheShippedDefinition)
+{
+    const QString instalado = QStringLiteral(QUILLANE_SOURCE_DIR "/installation/Quillane.edf");
+    const Resultado enlaces = ejecutar({"formulario", instalado, "--enlaces", "--cobertura"});
+    EXPECT_EQ(enlaces.estado, 0) << enlaces.salida.toStdString();
+    EXPECT_TRUE(enlaces.salida.startsWith("Enlaces correctos: ")) << enlaces.salida.toStdString();
+    EXPECT_EQ(ejecutar({"formulario", instalado, "--enlaces", "--reescribir", "x.edf"}).estado, 2);
 }
 
 TEST(Cli, WrongUsageIsStatusTwoOnStandardError)

@@ -103,6 +103,11 @@ const std::vector<TColumnaDelSistema>& ColumnasQueGuardaElSistema()
         {QStringLiteral("nxqDocentes"), QStringLiteral("SaludActualServicio"), QStringLiteral("como SaludActualInstitucion")},
         {QStringLiteral("nxqDocentes"), QStringLiteral("SaludActualCargo"), QStringLiteral("como SaludActualInstitucion")},
         {QStringLiteral("nxqDocentes"), QStringLiteral("AnioDesignacion"), QStringLiteral("como SaludActualInstitucion")},
+        {QStringLiteral("nxqCargosDocentesActual"), QStringLiteral("FechaInicio"),
+         QStringLiteral("un cargo actual registra su año de inicio (AnioInicio); las fechas son de los cargos "
+                        "anteriores y de gestión")},
+        {QStringLiteral("nxqCargosDocentesActual"), QStringLiteral("FechaFinalizacion"),
+         QStringLiteral("un cargo actual no ha terminado")},
         {QStringLiteral("nxqVinculacionCarrerasPosgrado"), QStringLiteral("idDocentes"),
          QStringLiteral("el docente de la ficha: lo pone el valor inicial de la fila")},
         {QStringLiteral("nxqVinculacionCarrerasPosgrado"), QStringLiteral("idCargosDocentes"),

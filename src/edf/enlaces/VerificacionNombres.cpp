@@ -74,7 +74,10 @@ private:
             if (hoja->Tabla().isEmpty() || hoja->Campo().isEmpty())
                 Problema(linea, QStringLiteral("El control no está enlazado: le falta Tabla o Campo."));
             Campo(linea, QStringLiteral("Campo"), hoja->Campo(), tabla);
-        } else if (!hoja->Campo().isEmpty() && leido.tipo != 0 && leido.tipo != 13 && leido.tipo != 14) {
+        } else if (!hoja->Campo().isEmpty() && leido.tipo != 0 && leido.tipo != 12 && leido.tipo != 13 &&
+                   leido.tipo != 14) {
+            // Titles and buttons do not show their Campo; the cells of a
+            // table of components are checked through its Campos.
             Campo(linea, QStringLiteral("Campo"), hoja->Campo(), tabla);
         }
 

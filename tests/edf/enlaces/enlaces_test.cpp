@@ -45,18 +45,26 @@ QString Punto(const QString& nombre, bool visible, const QStringList& items)
            QStringLiteral("</Punto>");
 }
 
-QStringList Textos(const TProblemas& problemas)
+// "line: text" per problem, in line order, one per line.
+QStringList Lineas(TProblemas problemas)
 {
+    std::stable_sort(problemas.begin(), problemas.end(),
+                     [](const TProblema& a, const TProblema& b) { return a.linea < b.linea; });
     QStringList textos;
     for (const TProblema& p : problemas)
         textos << QStringLiteral("%1: %2").arg(p.linea).arg(p.texto);
     return textos;
 }
 
-// The problems that mention a text, to pick one check out of the contract's.
-QStringList Con(const TProblemas& problemas, const QString& texto)
+std::string Textos(const TProblemas& problemas)
 {
-    return Textos(problemas).filter(texto);
+    return Lineas(problemas).join(u'\n').toStdString();
+}
+
+// The problems that mention a text, to pick one check out of the contract's.
+std::string Con(const TProblemas& problemas, const QString& texto)
+{
+    return Lineas(problemas).filter(texto).join(u'\n').toStdString();
 }
 
 TEST(VerificacionNombres, EveryNameThatResolvesGivesNoProblem)
@@ -66,13 +74,14 @@ TEST(VerificacionNombres, EveryNameThatResolvesGivesNoProblem)
                                Item("Tipo=\"16\" Tabla=\"ndsDocentes\" Campo=\"idProvincias\" TablaLookup=\"ndsProvincias\" "
                                     "CampoLookup=\"Provincia\" CampoClave=\"idProvincias\""),
                                Item("Tipo=\"12\" Tabla=\"ndsExperienciasEvaluacionDocente\" Columnas=\"A\" "
-                                    "Filas=\"&#13;&#10;E1\" Campos=\"calc$E1&#13;&#10;&#13;&#10;\""),
+                                    "Filas=\"&#13;&#10;E1\" Campos=\"calc$E1&#13;&#10;&#13;&#10;\" "
+                                    "TituloColumnas=\"1\" TituloFilas=\"1\""),
                                Item("Tipo=\"10\" Tabla=\"ndsTitulosGrado\" Campos=\"Titulo\" Titulos=\"T\" Medidas=\"9\" "
                                     "Punto=\"1\" TablaABM=\"ndsTitulosGrado\""),
                                Item("Tipo=\"0\" Titulo=\"%Ver\" Punto=\"1\"")}),
                         Punto("oculto", false, {Item("Tipo=\"1\" Tabla=\"ndsTitulosGrado\" Campo=\"Titulo\"")})});
     ASSERT_TRUE(d.leido.errores.isEmpty()) << d.leido.errores.join('\n').toStdString();
-    EXPECT_EQ(Textos(VerificarNombres(d.leido)), QStringList());
+    EXPECT_EQ(Textos(VerificarNombres(d.leido)), "");
 }
 
 TEST(VerificacionNombres, ReportsEachNameThatResolvesToNothingWithItsLine)
@@ -90,16 +99,14 @@ TEST(VerificacionNombres, ReportsEachNameThatResolvesToNothingWithItsLine)
          Item("Tipo=\"5\" Tabla=\"ndsTitulosGrado\" Campos=\"Titulo&#13;&#10;Anio\" Titulos=\"T\" Medidas=\"1\"")})});  // 16
     ASSERT_TRUE(d.leido.errores.isEmpty()) << d.leido.errores.join('\n').toStdString();
     EXPECT_EQ(Textos(VerificarNombres(d.leido)),
-              QStringList({
-                  "4: Tabla \"ndsNada\" no es una fuente de datos del módulo de datos.",
-                  "6: Campo \"Apelido\" no es un campo de ndsDocentes.",
-                  "8: CampoLookup \"Nombre\" no es un campo de ndsProvincias.",
-                  "10: Campos: \"E9\" no es un campo de ndsDocentes.",
-                  "12: CampoOtro \"Otra\" no es un campo de ndsDocentes.",
-                  "14: El control no está enlazado: le falta Tabla o Campo.",
-                  "16: Campos: \"Anio\" no es un campo de ndsTitulosGrado.",
-                  "16: La grilla tiene 2 Campos, 1 Titulos y 1 Medidas.",
-              }));
+              "4: Tabla \"ndsNada\" no es una fuente de datos del módulo de datos.\n"
+              "6: Campo \"Apelido\" no es un campo de ndsDocentes.\n"
+              "8: CampoLookup \"Nombre\" no es un campo de ndsProvincias.\n"
+              "10: Campos: \"E9\" no es un campo de ndsDocentes.\n"
+              "12: CampoOtro \"Otra\" no es un campo de ndsDocentes.\n"
+              "14: El control no está enlazado: le falta Tabla o Campo.\n"
+              "16: Campos: \"Anio\" no es un campo de ndsTitulosGrado.\n"
+              "16: La grilla tiene 2 Campos, 1 Titulos y 1 Medidas.");
 }
 
 TEST(VerificacionNombres, AGridOpensAHiddenPointOverTheTableItShows)
@@ -112,24 +119,22 @@ TEST(VerificacionNombres, AGridOpensAHiddenPointOverTheTableItShows)
                                Item("Tipo=\"13\" BotonTipo=\"1\" Punto=\"0\" TablaABM=\"ndsOtra\"")}),                   // 12
                         Punto("oculto", false, {})});
     EXPECT_EQ(Textos(VerificarNombres(d.leido)),
-              QStringList({
-                  "4: Punto 0 (\"1\") se abre como ventana modal pero es visible (Visible 1).",
-                  "6: Punto 7 no existe: la definición tiene los puntos 0 a 1.",
-                  "8: La grilla muestra ndsTitulosGrado pero agrega y modifica filas de ndsTitulosPosgrado (TablaABM).",
-                  "10: La grilla ABM no tiene TablaABM.",
-                  "12: TablaABM: \"ndsOtra\" no es una fuente de datos del módulo de datos.",
-                  "12: Punto 0 (\"1\") se abre como ventana modal pero es visible (Visible 1).",
-              }));
+              "4: Punto 0 (\"1\") se abre como ventana modal pero es visible (Visible 1).\n"
+              "6: Punto 7 no existe: la definición tiene los puntos 0 a 1.\n"
+              "8: La grilla muestra ndsTitulosGrado pero agrega y modifica filas de ndsTitulosPosgrado (TablaABM).\n"
+              "10: La grilla ABM no tiene TablaABM.\n"
+              "12: TablaABM: \"ndsOtra\" no es una fuente de datos del módulo de datos.\n"
+              "12: Punto 0 (\"1\") se abre como ventana modal pero es visible (Visible 1).");
 }
 
 TEST(VerificacionEventos, AMissingIdentifierOfTheMainWindowIsReportedOnTheFichaLine)
 {
     const Definicion d({Punto("1", true, {})});
     const TProblemas problemas = VerificarEventos(d.leido);
-    EXPECT_EQ(Con(problemas, "EventoID 12 "), QStringList({"2: Falta el botón de EventoID 12 (selección de institución de "
-                                                           "nxqCargosDocentesActual)."}));
-    EXPECT_EQ(Con(problemas, "EventoID 33,"), QStringList({"2: Falta el control de EventoID 33, que gobierna {34}."}));
-    EXPECT_EQ(Con(problemas, "punto 24"), QStringList({"2: Falta el punto 24, punto modal de ndsProyectosInvestigacion."}));
+    EXPECT_EQ(Con(problemas, "EventoID 12 "), "2: Falta el botón de EventoID 12 (selección de institución de "
+                                                           "nxqCargosDocentesActual).");
+    EXPECT_EQ(Con(problemas, "EventoID 33,"), "2: Falta el control de EventoID 33, que gobierna {34}.");
+    EXPECT_EQ(Con(problemas, "punto 24"), "2: Falta el punto 24, punto modal de ndsProyectosInvestigacion.");
 }
 
 TEST(VerificacionEventos, IdentifiersAreUniqueInTheirViewExceptGovernedOnes)
@@ -142,37 +147,38 @@ TEST(VerificacionEventos, IdentifiersAreUniqueInTheirViewExceptGovernedOnes)
                         Punto("a", false, {Item("Tipo=\"1\" Tabla=\"ndsTitulosGrado\" Campo=\"Pais\" EventoID=\"61\"")}),
                         Punto("b", false, {Item("Tipo=\"1\" Tabla=\"ndsTitulosGrado\" Campo=\"Pais\" EventoID=\"61\"")})});
     const TProblemas problemas = VerificarEventos(d.leido);
-    EXPECT_EQ(Con(problemas, "repetido"), QStringList({"6: EventoID 60 repetido en la misma vista (ya está en la línea 4)."}));
+    EXPECT_EQ(Con(problemas, "repetido"), "6: EventoID 60 repetido en la misma vista (ya está en la línea 4).");
 }
 
 TEST(VerificacionEventos, ControlsOfTheMainWindowHaveTheKindItsTableImplies)
 {
     const Definicion d({Punto("1", true,
                               {Item("Tipo=\"1\" Tabla=\"ndsDocentes\" Campo=\"Cuit\" EventoID=\"17\""),      // 4: not a button
-                               Item("Tipo=\"13\" EventoID=\"18\""),                                         // 6: point lacks nothing
+                               Item("Tipo=\"13\" EventoID=\"18\""),                                         // 6: fine
                                Item("Tipo=\"1\" Tabla=\"ndsDocentes\" Campo=\"Apellido\" EventoID=\"33\""), // 8: not a lookup
                                Item("Tipo=\"4\" Tabla=\"ndsDocentes\" Campo=\"Sexo\" EventoID=\"3\" "
                                     "Items=\"S&#13;&#10;N\" Valores=\"S&#13;&#10;N\""),                     // 10: fine, governs 4
                                Item("Tipo=\"3\" Tabla=\"ndsDocentes\" Campo=\"InvestigacionOtro\" EventoID=\"9\""),  // 12
-                               Item("Tipo=\"1\" Tabla=\"ndsDocentes\" Campo=\"Nombre\" EventoID=\"4\"")}),
+                               Item("Tipo=\"1\" Tabla=\"ndsDocentes\" Campo=\"Nombre\" EventoID=\"4\""),
+                               Item("Tipo=\"13\" EventoID=\"12\"")}),                                       // 16: wrong point
                         Punto("modal", false,
                               {Item("Tipo=\"9\" Tabla=\"ndsCargosDocentesActual\" Campo=\"idSituacionesCargoDocente\" "
-                                    "EventoID=\"13\" Items=\"a&#13;&#10;b&#13;&#10;c\" Valores=\"1&#13;&#10;2&#13;&#10;3\""),  // 19
-                               Item("Tipo=\"13\" EventoID=\"12\"")})});                                     // 21
+                                    "EventoID=\"13\" Items=\"a&#13;&#10;b&#13;&#10;c\" Valores=\"1&#13;&#10;2&#13;&#10;3\"")})});  // 20
     const TProblemas problemas = VerificarEventos(d.leido);
-    EXPECT_EQ(Con(problemas, "debe ser").join('\n').toStdString(),
+    EXPECT_EQ(Con(problemas, "debe ser"),
               "4: EventoID 17 abre la selección de disciplina de nxqDocentes: debe ser un botón (Tipo 13, BotonTipo 0).\n"
               "8: EventoID 33 debe ser una lista de búsqueda (Tipo 16): la opción \"otra\" habilita {34}.\n"
               "12: EventoID 9 debe ser un grupo de opciones (Tipo 4 o 9).");
-    EXPECT_EQ(Con(problemas, "EventoID 13:"), QStringList({"19: EventoID 13: las opciones {0, 1, 2} deshabilitan {14}; "
-                                                           "el grupo necesita al menos 4 opciones y tiene 3."}));
-    EXPECT_EQ(Con(problemas, "que no edita"), QStringList({"21: EventoID 12 está en un punto que no edita "
-                                                           "ndsCargosDocentesActual."}));
-    EXPECT_EQ(Con(problemas, "gobierna el").join('\n').toStdString(),
+    EXPECT_EQ(Con(problemas, "EventoID 13:"), "20: EventoID 13: las opciones {0, 1, 2} deshabilitan {14}; "
+                                                           "el grupo necesita al menos 4 opciones y tiene 3.");
+    EXPECT_EQ(Con(problemas, "que no edita"), "16: EventoID 12 está en un punto que no edita "
+                                                           "ndsCargosDocentesActual.");
+    EXPECT_EQ(Con(problemas, "gobierna el"),
+              "8: EventoID 33 gobierna el EventoID 34, que no está en su misma vista.\n"
               "12: EventoID 9 gobierna el EventoID 10, que no está en su misma vista.\n"
-              "19: EventoID 13 gobierna el EventoID 14, que no está en su misma vista.");
-    EXPECT_TRUE(Con(problemas, "EventoID 3 ").isEmpty());
-    EXPECT_TRUE(Con(problemas, "EventoID 18").isEmpty());
+              "20: EventoID 13 gobierna el EventoID 14, que no está en su misma vista.");
+    EXPECT_EQ(Con(problemas, "EventoID 3 "), "");
+    EXPECT_EQ(Con(problemas, "EventoID 18"), "");
 }
 
 TEST(VerificacionEventos, TheLimitedTablesAddTheirRowsInTheirNumberedPointOnly)
@@ -184,10 +190,10 @@ TEST(VerificacionEventos, TheLimitedTablesAddTheirRowsInTheirNumberedPointOnly)
                                        "TablaABM=\"ndsProyectosInvestigacion\"")});
     const Definicion d(puntos);
     const TProblemas problemas = VerificarEventos(d.leido);
-    EXPECT_EQ(Con(problemas, "Proyectos").join('\n').toStdString(),
+    EXPECT_EQ(Con(problemas, "Proyectos"),
               "4: Las filas de ndsProyectosInvestigacion se agregan en el punto 23: la ventana principal las limita "
               "solo en el punto 24.\n"
-              "50: El punto 24 debe ser el punto modal (oculto) en el que se agregan las filas de "
+              "53: El punto 24 debe ser el punto modal (oculto) en el que se agregan las filas de "
               "ndsProyectosInvestigacion.");
 }
 
