@@ -86,3 +86,13 @@ TEST(Cli, TheProgramNeedsNoDisplay)
     ASSERT_TRUE(programa.waitForFinished(30000));
     EXPECT_EQ(programa.exitCode(), 2);
 }
+
+TEST(Cli, AFullStandardOutputIsAFailure)
+{
+    QProcess programa;
+    programa.setStandardOutputFile(QStringLiteral("/dev/full"));
+    programa.start(QUILLANE_PROGRAM_DIR "/quillane-cli", {"--ayuda"});
+    ASSERT_TRUE(programa.waitForFinished(30000));
+    EXPECT_EQ(programa.exitCode(), 1);
+    EXPECT_FALSE(programa.readAllStandardError().isEmpty());
+}

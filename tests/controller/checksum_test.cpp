@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -85,4 +86,20 @@ TEST(CheckSum, MissingOrEmptyFilesRaiseErrors)
     EXPECT_FALSE(errorMessageOf([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "no Docentes.nx1";
     EXPECT_FALSE(errorMessageOf([&] { cfGenerarCheckSum(carpeta); }).isEmpty());
     EXPECT_EQ(readFile(carpeta + "CheckSum.nx1"), "0000000A\r\n") << "a failed generation keeps the old code";
+}
+
+TEST(CheckSum, AFullDiskIsAnErrorAndKeepsTheOldCode)
+{
+    ProgramFolderGuard programa;
+    const QString carpeta = carpetaCon(programa, 10);
+    writeFile(carpeta + "CheckSum.nx1", "0000000A\r\n");
+    writeFile(carpeta + "Docentes.nx1", QByteArray(11, 'd'));
+    QString mensaje;
+    {
+        DiskFullGuard discoLleno;
+        mensaje = errorMessageOf([&] { cfGenerarCheckSum(carpeta); });
+    }
+    EXPECT_FALSE(mensaje.isEmpty());
+    EXPECT_EQ(readFile(carpeta + "CheckSum.nx1"), "0000000A\r\n");
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), (QStringList{"CheckSum.nx1", "Docentes.nx1"}));
 }

@@ -4,6 +4,7 @@
 
 #include "test_support.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -140,6 +141,22 @@ TEST(ComandoFormulario, RefusedFilesAndWrongArguments)
         EXPECT_EQ(r.codigo, 2);
         EXPECT_TRUE(r.error.startsWith("Uso: quillane-cli formulario")) << r.error.toStdString();
     }
+}
+
+TEST(ComandoFormulario, ARewriteOntoAFullDiskFailsAndKeepsThePreviousFile)
+{
+    QTemporaryDir carpeta;
+    const QString salida = carpeta.filePath(QStringLiteral("Salida.edf"));
+    writeFile(salida, "anterior");
+    Resultado r;
+    {
+        DiskFullGuard discoLleno(100);
+        r = Ejecutar({kFixture, QStringLiteral("--reescribir"), salida});
+    }
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(readFile(salida), "anterior");
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Salida.edf"});
 }
 
 }  // namespace
