@@ -36,7 +36,7 @@ int TArranque::Ejecutar()
         // The system record could not be opened. Until the application's
         // exception handler exists the user is told here, and the run ends
         // without touching the record.
-        showMessage(error.mensaje(), QStringLiteral("Error"), MessageIcon::Error);
+        showMessage(cfMensajeParaUsuario(error), QStringLiteral("Error"), MessageIcon::Error);
         return 1;
     }
 }
@@ -53,7 +53,12 @@ TArranque::TPreparacion TArranque::Preparar()
     MostrarSplash();
     AgregarEstado(QStringLiteral("Inicializando la aplicación"));
 
-    cfCrearTemporal();
+    try {
+        cfCrearTemporal();
+    } catch (const EError& error) {
+        showMessage(error.mensaje(), QStringLiteral("Error"), MessageIcon::Error);
+        return TPreparacion::InstalacionIncompleta;
+    }
 
     QCoreApplication::setApplicationName(ConfiguracionSistema::Aplicacion);
     QCoreApplication::setOrganizationName(ConfiguracionSistema::Organizacion);

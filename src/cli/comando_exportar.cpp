@@ -6,6 +6,7 @@
 #include "NxSqlite.h"
 #include "TnxMemQuery.h"
 #include "dmQuillane.h"
+#include "atomic_file.h"
 #include "errors.h"
 
 #include <QDate>
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -125,10 +125,10 @@ void escribirCsv(const QDir& carpeta, const TListaExportada& lista)
             campos << campoCsv(valor);
         texto += campos.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
-    QSaveFile archivo(carpeta.filePath(lista.nombre + QStringLiteral(".csv")));
-    const QByteArray bytes = texto.toUtf8();
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(bytes) != bytes.size() || !archivo.commit())
-        throw EError(QStringLiteral("No se pudo escribir %1").arg(archivo.fileName()));
+    const QString ruta = carpeta.filePath(lista.nombre + QStringLiteral(".csv"));
+    QString razon;
+    if (!AtomicFile::writeWhole(ruta, texto.toUtf8(), &razon))
+        throw EError(QStringLiteral("No se pudo escribir %1: %2").arg(ruta, razon));
 }
 
 struct TOpcionesExportar {

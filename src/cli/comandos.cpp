@@ -1,5 +1,6 @@
 #include "ComandoCli.h"
 
+#include "FControlador.h"
 #include "errors.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ int EjecutarCli(const QStringList& argumentos, TConsolaCli& consola, const std::
         consola.errores << e.mensaje() << "\n\n" << UsoCli(comandos);
         estado = SalidaUsoIncorrecto;
     } catch (const EError& e) {
-        consola.errores << e.mensaje() << '\n';
+        consola.errores << cfMensajeParaUsuario(e) << '\n';
         estado = SalidaFallida;
     } catch (const ESilentAbort&) {
         // What went wrong has been told through the console's messages.

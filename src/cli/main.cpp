@@ -13,7 +13,16 @@ int main(int argc, char** argv)
     QTextStream errores(stderr);
     setUserInteraction(std::make_shared<TInteraccionConsola>(errores));
     TConsolaCli consola{salida, errores, ::isatty(STDERR_FILENO) == 1};
-    const int estado = EjecutarCli(QCoreApplication::arguments().mid(1), consola);
+    int estado = EjecutarCli(QCoreApplication::arguments().mid(1), consola);
     setUserInteraction(nullptr);
+    // Output that never reached its file (a full disk, a closed pipe) is a
+    // failure, whatever the command said.
+    salida.flush();
+    if (salida.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        errores << QStringLiteral("No se pudo escribir la salida del programa.\n");
+        errores.flush();
+        if (estado == SalidaTerminada)
+            estado = SalidaFallida;
+    }
     return estado;
 }

@@ -1,11 +1,13 @@
 #include "FCheckSum.h"
 
 #include "FControlador.h"
+#include "MensajesFicha.h"
+#include "atomic_file.h"
 #include "errors.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -14,9 +16,19 @@ void registrar(const char* funcion, const QString& texto)
     cfRegistrar(QStringLiteral("FControlador.%1: %2").arg(QLatin1String(funcion), texto));
 }
 
+// The file of that name in the folder. Table names ignore letter case, so a
+// record zipped as "DOCENTES.NX1" holds its teacher table all the same.
 QString rutaEn(const QString& carpeta, const char* archivo)
 {
-    return QDir(carpeta).filePath(QLatin1String(archivo));
+    const QDir dir(carpeta);
+    const QString nombre = QLatin1String(archivo);
+    if (!QFileInfo::exists(dir.filePath(nombre))) {
+        for (const QString& presente : dir.entryList(QDir::Files | QDir::Hidden)) {
+            if (presente.compare(nombre, Qt::CaseInsensitive) == 0)
+                return dir.filePath(presente);
+        }
+    }
+    return dir.filePath(nombre);
 }
 
 QString codigoDeIntegridad(const QString& carpeta)
@@ -25,23 +37,23 @@ QString codigoDeIntegridad(const QString& carpeta)
     return QStringLiteral("%1").arg(tamanio, 8, 16, QLatin1Char('0')).toUpper();
 }
 
-// The same message as for a missing table file.
-const QString kArchivoNoEncontrado =
-    QStringLiteral("No se pudo encontrar el archivo especificado. Por favor verifique la información y vuelva a "
-                   "intentar la operación");
-
 // The first line of the integrity file, without its line break (files made
-// on Windows end their lines with CR LF).
+// on Windows end their lines with CR LF). A record without it, or with an
+// empty one, is damaged.
 QString primeraLinea(const QString& ruta)
 {
     QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        throw EError(kArchivoNoEncontrado);
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        registrar("cfComprobarCheckSum", QStringLiteral("Falta el archivo ") + ruta);
+        throw EError(kMensajeFichaDaniada);
+    }
     QByteArray linea = archivo.readLine(1024);
     while (linea.endsWith('\n') || linea.endsWith('\r'))
         linea.chop(1);
-    if (linea.isEmpty())
-        throw EError(QStringLiteral("El archivo de sumatoria de chequeo está vacío."));
+    if (linea.isEmpty()) {
+        registrar("cfComprobarCheckSum", QStringLiteral("El archivo de sumatoria de chequeo está vacío: ") + ruta);
+        throw EError(kMensajeFichaDaniada);
+    }
     return QString::fromLatin1(linea);
 }
 
@@ -55,10 +67,11 @@ QString cfGenerarCheckSum(const QString& carpeta)
 
     // Written whole or not at all: a record saved after a failed write keeps
     // its previous, still matching, code.
-    QSaveFile archivo(rutaEn(carpeta, kArchivoCheckSum));
-    const QByteArray contenido = codigo.toLatin1() + "\r\n";
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size() || !archivo.commit())
+    QString razon;
+    if (!AtomicFile::writeWhole(rutaEn(carpeta, kArchivoCheckSum), codigo.toLatin1() + "\r\n", &razon)) {
+        registrar("cfGenerarCheckSum", QStringLiteral("Error: ") + razon);
         throw EError(QStringLiteral("No se pudo guardar el archivo de sumatoria de chequeo en ") + carpeta);
+    }
     return codigo;
 }
 
@@ -66,6 +79,11 @@ bool cfComprobarCheckSum(const QString& carpeta)
 {
     registrar("cfComprobarCheckSum", QStringLiteral("Realizando la comprobación de sumatoria de chequeo"));
     const QString guardado = primeraLinea(rutaEn(carpeta, kArchivoCheckSum));
+    const QString docentes = rutaEn(carpeta, kArchivoDocentes);
+    if (!QFileInfo(docentes).isFile()) {
+        registrar("cfComprobarCheckSum", QStringLiteral("Falta el archivo ") + docentes);
+        throw EError(kMensajeFichaDaniada);
+    }
     const QString calculado = codigoDeIntegridad(carpeta);
     const bool valido = guardado.toLower() == calculado.toLower();
     registrar("cfComprobarCheckSum", QStringLiteral("Resultado de la operación de sumatoria de chequeo: ") +

@@ -1,6 +1,7 @@
 #include "FContenedor.h"
 
 #include "FControlador.h"
+#include "atomic_file.h"
 #include "errors.h"
 
 #include <QDateTime>
@@ -9,13 +10,10 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <zip.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,14 +28,28 @@ const QString kErrorDescompresion =
     QStringLiteral("La operación de descompresión no pudo ser completada. Por favor vuelva a intentarla.");
 
 // The reason of a failure, for the debug log; the user sees the general
-// message of the operation.
+// message of the operation, or, when the archive itself is at fault (and
+// trying again cannot help), that the file is damaged.
 struct FalloContenedor {
     QString razon;
+    bool archivoDaniado = false;
 };
 
 [[noreturn]] void fallar(const QString& razon)
 {
-    throw FalloContenedor{razon};
+    throw FalloContenedor{razon, false};
+}
+
+[[noreturn]] void fallarDaniado(const QString& razon)
+{
+    throw FalloContenedor{razon, true};
+}
+
+QString mensajeArchivoDaniado(const QString& archivo)
+{
+    return QStringLiteral("El archivo \"%1\" está dañado o no es un archivo de ficha de Quillane: su contenido no "
+                          "puede extraerse. Volver a intentar la operación no lo resolverá.")
+        .arg(QFileInfo(archivo).fileName());
 }
 
 void registrar(const char* funcion, const QString& texto)
@@ -122,37 +134,23 @@ void agregarEntrada(zip_t* zip, const QFileInfo& archivo)
         fallar(errorDeZip(zip));
 }
 
-// The new archive must be on the disk before it takes the record file's
-// name, or a power cut could leave an empty file where the record was.
-void asentarEnDisco(const QString& ruta)
-{
-    const int descriptor = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        fallar(QStringLiteral("No se pudo abrir ") + ruta);
-    const bool asentado = ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    if (!asentado)
-        fallar(QStringLiteral("No se pudo asentar en el disco ") + ruta);
-}
-
 void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestino)
 {
     const QFileInfo destino(archivoDestino);
     if (!destino.absoluteDir().exists())
         fallar(QStringLiteral("No existe la carpeta de ") + archivoDestino);
-    if (destino.exists() && (!destino.isFile() || !destino.isWritable()))
+    if (destino.exists() && !destino.isWritable())
         fallar(QStringLiteral("No se puede reemplazar ") + archivoDestino);
 
-    // The archive is built under a temporary name beside the record file and
-    // takes its name only when complete: the previous record survives any
-    // failure, and a crash leaves at most a stray temporary file.
-    QTemporaryFile temporal(destino.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!temporal.open())
-        fallar(QStringLiteral("No se pudo crear un archivo temporal junto a ") + archivoDestino);
-    temporal.close();
+    // The archive is built under a temporary name beside the record file (the
+    // file a link points to) and takes its name only when complete and on the
+    // disk: the previous record survives any failure.
+    AtomicFile nuevo(archivoDestino);
+    if (!nuevo.open())
+        fallar(nuevo.errorString());
 
     int codigo = 0;
-    ArchivoZip zip(zip_open(QFile::encodeName(temporal.fileName()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo));
+    ArchivoZip zip(zip_open(QFile::encodeName(nuevo.temporaryPath()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo));
     if (!zip)
         fallar(errorDeApertura(codigo));
     for (const QFileInfo& archivo : archivos)
@@ -160,20 +158,8 @@ void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestin
     if (zip_close(zip.get()) < 0)
         fallar(errorDeZip(zip.get()));
     zip.release();  // zip_close freed it
-
-    const QFile::Permissions permisos =
-        destino.exists() ? destino.permissions()
-                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
-                               QFile::ReadGroup | QFile::ReadOther;
-    QFile::setPermissions(temporal.fileName(), permisos);
-    asentarEnDisco(temporal.fileName());
-
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporal.fileName()).constData(),
-                            QFile::encodeName(destino.absoluteFilePath()).constData(), error);
-    if (error)
-        fallar(QString::fromLocal8Bit(error.message().c_str()));
-    temporal.setAutoRemove(false);
+    if (!nuevo.commit())
+        fallar(nuevo.errorString());
 }
 
 // ---------------------------------------------------------------- reading
@@ -220,7 +206,7 @@ std::vector<Entrada> leerDirectorio(zip_t* zip)
     using namespace limites_contenedor;
     const zip_int64_t cantidad = zip_get_num_entries(zip, 0);
     if (cantidad < 0 || cantidad > kMaximoEntradas)
-        fallar(QStringLiteral("El archivo tiene %1 entradas").arg(cantidad));
+        fallarDaniado(QStringLiteral("El archivo tiene %1 entradas").arg(cantidad));
 
     std::vector<Entrada> entradas;
     QSet<QString> nombres;
@@ -228,24 +214,24 @@ std::vector<Entrada> leerDirectorio(zip_t* zip)
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(cantidad); ++i) {
         zip_stat_t datos;
         if (zip_stat_index(zip, i, 0, &datos) < 0)
-            fallar(errorDeZip(zip));
+            fallarDaniado(errorDeZip(zip));
         const QString nombre = QString::fromUtf8(datos.name);
         if (!nombreSeguro(nombre))
-            fallar(QStringLiteral("Nombre de entrada no permitido: ") + nombre);
+            fallarDaniado(QStringLiteral("Nombre de entrada no permitido: ") + nombre);
         if (!esArchivoComun(zip, i))
-            fallar(QStringLiteral("La entrada no es un archivo común: ") + nombre);
+            fallarDaniado(QStringLiteral("La entrada no es un archivo común: ") + nombre);
         // Table names ignore letter case, so two entries that differ only
         // in case would be the same table.
         if (nombres.contains(nombre.toLower()))
-            fallar(QStringLiteral("Entrada repetida: ") + nombre);
+            fallarDaniado(QStringLiteral("Entrada repetida: ") + nombre);
         nombres.insert(nombre.toLower());
         if ((datos.valid & ZIP_STAT_ENCRYPTION_METHOD) && datos.encryption_method != ZIP_EM_NONE)
-            fallar(QStringLiteral("Entrada cifrada: ") + nombre);
+            fallarDaniado(QStringLiteral("Entrada cifrada: ") + nombre);
         if (!(datos.valid & ZIP_STAT_SIZE) || datos.size > static_cast<zip_uint64_t>(kMaximoBytesPorEntrada))
-            fallar(QStringLiteral("Tamaño de entrada fuera de los límites: ") + nombre);
+            fallarDaniado(QStringLiteral("Tamaño de entrada fuera de los límites: ") + nombre);
         total += static_cast<qint64>(datos.size);
         if (total > kMaximoBytesTotales)
-            fallar(QStringLiteral("El contenido del archivo excede los límites"));
+            fallarDaniado(QStringLiteral("El contenido del archivo excede los límites"));
         const time_t modificado = (datos.valid & ZIP_STAT_MTIME) ? datos.mtime : 0;
         entradas.push_back({i, nombre, static_cast<qint64>(datos.size), modificado});
     }
@@ -258,7 +244,7 @@ void extraerEntrada(zip_t* zip, const Entrada& entrada, const QString& ruta)
 {
     EntradaZip origen(zip_fopen_index(zip, entrada.indice, 0));
     if (!origen)
-        fallar(entrada.nombre + QStringLiteral(": ") + errorDeZip(zip));
+        fallarDaniado(entrada.nombre + QStringLiteral(": ") + errorDeZip(zip));
     QFile salida(ruta);
     if (!salida.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         fallar(QStringLiteral("No se pudo crear ") + ruta);
@@ -268,18 +254,18 @@ void extraerEntrada(zip_t* zip, const Entrada& entrada, const QString& ruta)
     for (;;) {
         const zip_int64_t leidos = zip_fread(origen.get(), bloque.data(), bloque.size());
         if (leidos < 0)
-            fallar(entrada.nombre + QStringLiteral(": ") + QString::fromLocal8Bit(zip_file_strerror(origen.get())));
+            fallarDaniado(entrada.nombre + QStringLiteral(": ") + QString::fromLocal8Bit(zip_file_strerror(origen.get())));
         if (leidos == 0)
             break;
         escritos += leidos;
         if (escritos > entrada.tamanio)
-            fallar(entrada.nombre + QStringLiteral(": más datos que los declarados"));
+            fallarDaniado(entrada.nombre + QStringLiteral(": más datos que los declarados"));
         if (salida.write(bloque.data(), leidos) != leidos)
             fallar(QStringLiteral("No se pudo escribir ") + ruta);
         cfProcesarMensajes();
     }
     if (escritos != entrada.tamanio)
-        fallar(entrada.nombre + QStringLiteral(": menos datos que los declarados"));
+        fallarDaniado(entrada.nombre + QStringLiteral(": menos datos que los declarados"));
     if (entrada.modificado > 0)
         salida.setFileTime(QDateTime::fromSecsSinceEpoch(entrada.modificado), QFileDevice::FileModificationTime);
     if (!salida.flush())
@@ -312,8 +298,13 @@ void extraerArchivo(const QString& archivo, const QString& carpetaDestino)
     // that other ZIP writers produce; the checks below and the CRC suffice.
     int codigo = 0;
     ArchivoZip zip(zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo));
-    if (!zip)
-        fallar(errorDeApertura(codigo));
+    if (!zip) {
+        // A file that could not be read is a failed operation; one that was
+        // read and is no archive is damaged.
+        if (codigo == ZIP_ER_OPEN || codigo == ZIP_ER_READ || codigo == ZIP_ER_MEMORY || codigo == ZIP_ER_NOENT)
+            fallar(errorDeApertura(codigo));
+        fallarDaniado(errorDeApertura(codigo));
+    }
     const std::vector<Entrada> entradas = leerDirectorio(zip.get());
 
     const QString destino = nombreLocal(carpetaDestino);
@@ -322,9 +313,9 @@ void extraerArchivo(const QString& archivo, const QString& carpetaDestino)
 
     // Everything is extracted and verified beside the destination first, so
     // a damaged archive leaves no partial content behind.
-    const QFileInfo infoDestino(destino);
-    QTemporaryDir preparacion(infoDestino.absolutePath() + QLatin1Char('/') + infoDestino.fileName() +
-                              QStringLiteral("-extraccion-XXXXXX"));
+    // Its name tells a later run whether the copy that made it still runs.
+    temporaries::removeStale(destino);
+    QTemporaryDir preparacion(temporaries::patternBeside(destino));
     if (!preparacion.isValid())
         fallar(QStringLiteral("No se pudo crear una carpeta temporal junto a ") + destino);
     for (const Entrada& entrada : entradas)
@@ -354,6 +345,6 @@ void cfDescomprimir(const QString& archivo, const QString& destino)
         extraerArchivo(archivo, destino);
     } catch (const FalloContenedor& fallo) {
         registrar("cfDescomprimir", QStringLiteral("Error: ") + fallo.razon);
-        throw EError(kErrorDescompresion);
+        throw EError(fallo.archivoDaniado ? mensajeArchivoDaniado(archivo) : kErrorDescompresion);
     }
 }

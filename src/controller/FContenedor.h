@@ -28,7 +28,9 @@ void cfComprimir(const QString& mascara, const QString& archivo);
 // entries with a folder part, "..", an absolute or drive name, links and
 // other non-regular entries, duplicate names, encrypted entries and sizes
 // past the limits above are refused, and every entry must pass its CRC
-// check. Any failure leaves the destination as it was and raises EError
-// "La operación de descompresión no pudo ser completada. Por favor vuelva a
-// intentarla.".
+// check. Any failure leaves the destination as it was and raises EError:
+// for an archive that can never be extracted (damaged, refused entries) a
+// message that says the file is damaged, naming the file but no folder;
+// otherwise "La operación de descompresión no pudo ser completada. Por favor
+// vuelva a intentarla.".
 void cfDescomprimir(const QString& archivo, const QString& destino);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QThread>
 #include <cmath>
 
@@ -28,6 +29,15 @@ QString conSeparador(QString carpeta)
     if (!carpeta.endsWith(QLatin1Char('/')))
         carpeta += QLatin1Char('/');
     return carpeta;
+}
+
+// The working folders this process handed out: at exit it removes these
+// and nothing else, since another copy (a user's command line run) may be
+// working in the same "Temporales".
+QStringList& carpetasPropias()
+{
+    static QStringList carpetas;
+    return carpetas;
 }
 
 // Milliseconds of a monotonic clock, as the 32-bit tick count of the
@@ -49,13 +59,21 @@ TRegistroDepuracion& TRegistroDepuracion::instancia()
     return registro;
 }
 
-void TRegistroDepuracion::agregar(const QString& mensaje)
+QString cfMomentoActual()
 {
     const QDateTime ahora = QDateTime::currentDateTime();
     const QLocale local = QLocale::system();
-    const QString momento = local.toString(ahora.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                            local.toString(ahora.time(), QLocale::LongFormat);
-    entradas_.append(QStringLiteral("[%1] %2").arg(momento, mensaje));
+    // The locale's long time, less its time zone: the logs are read on the
+    // machine that wrote them, in its own time.
+    static const QRegularExpression zona(QStringLiteral("\\s*t+"));
+    const QString formatoHora = local.timeFormat(QLocale::LongFormat).remove(zona).trimmed();
+    return local.toString(ahora.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           local.toString(ahora.time(), formatoHora);
+}
+
+void TRegistroDepuracion::agregar(const QString& mensaje)
+{
+    entradas_.append(QStringLiteral("[%1] %2").arg(cfMomentoActual(), mensaje));
     while (entradas_.size() > kMaximoEntradas)
         entradas_.removeFirst();
     emit cambiado();
@@ -65,6 +83,18 @@ void TRegistroDepuracion::vaciar()
 {
     entradas_.clear();
     emit cambiado();
+}
+
+QString cfMensajeParaUsuario(const EError& error)
+{
+    const auto* motor = dynamic_cast<const EnxDatabaseError*>(&error);
+    if (!motor)
+        return error.mensaje();
+    registrar("cfMensajeParaUsuario",
+              QStringLiteral("Error del motor de base de datos %1: %2").arg(motor->codigo()).arg(error.mensaje()));
+    return QStringLiteral("La base de datos de la ficha no pudo completar la operación (código %1). Si el problema "
+                          "persiste, contáctese con el Soporte Técnico.")
+        .arg(motor->codigo());
 }
 
 void cfRegistrar(const QString& mensaje)
@@ -104,15 +134,30 @@ QString cfRutaTemporal()
     return cfRutaAplicacion() + kTemporales + QLatin1Char('/');
 }
 
+void cfComprobarCarpetaPrograma()
+{
+    if (!QFileInfo(cfRutaAplicacion()).isDir())
+        throw EError(QStringLiteral("No existe la carpeta del programa %1. Verifique la instalación o la variable "
+                                    "QUILLANE_CARPETA_PROGRAMA.")
+                         .arg(QDir::toNativeSeparators(cfRutaAplicacion())));
+}
+
 void cfCrearTemporal()
 {
     registrar("cfCrearTemporal", QStringLiteral("Se creará la carpeta Temporal del sistema"));
-    QDir().mkpath(cfRutaAplicacion() + kTemporales);
+    // Only "Temporales" itself is made: a program folder that is missing is
+    // an installation fault, not something to create.
+    cfComprobarCarpetaPrograma();
+    QDir().mkdir(cfRutaAplicacion() + kTemporales);
 }
 
 void cfEliminarTemporal()
 {
-    cfEliminar(cfRutaAplicacion() + kTemporales, true);
+    for (const QString& carpeta : std::as_const(carpetasPropias()))
+        cfEliminar(carpeta, true);
+    carpetasPropias().clear();
+    // The folder itself goes once nobody else's working folder is in it.
+    QDir().rmdir(cfRutaAplicacion() + kTemporales);
 }
 
 void cfEliminar(const QString& carpeta, bool eliminarCarpeta)
@@ -121,9 +166,9 @@ void cfEliminar(const QString& carpeta, bool eliminarCarpeta)
     QDir dir(carpeta);
     const QFileInfoList entradas =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // Every entry goes, dot names included: only "." and ".." are not
+    // entries of the folder (an archive may well hold ".oculto").
     for (const QFileInfo& entrada : entradas) {
-        if (entrada.fileName().startsWith(QLatin1Char('.')))
-            continue;
         // A link is removed as a link; what it points to is not ours.
         if (entrada.isDir() && !entrada.isSymLink())
             cfEliminar(entrada.absoluteFilePath(), true);
@@ -213,6 +258,7 @@ QString cfObtenerAlias()
         ++valor;
     }
     registrar("cfObtenerAlias", QStringLiteral("Se obtuvo el alias generado ") + alias);
+    carpetasPropias() << cfRutaTemporal() + alias;
     return alias;
 }
 

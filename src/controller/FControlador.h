@@ -37,7 +37,12 @@ private:
 // Folders and files.
 QString cfRutaAplicacion();  // program folder, ending with a separator
 QString cfRutaTemporal();    // program folder + "Temporales" + separator
+// Raises EError when the program folder does not exist.
+void cfComprobarCarpetaPrograma();
+// Creates "Temporales" in the program folder (never the program folder).
 void cfCrearTemporal();
+// Removes the working folders this process took (cfObtenerAlias), then
+// "Temporales" itself when nothing else is left in it.
 void cfEliminarTemporal();
 void cfEliminar(const QString& carpeta, bool eliminarCarpeta);
 void cfCopiar(const QString& origen, const QString& destino, const TProgreso& progreso = {});
@@ -62,7 +67,16 @@ void cfEsperar(int milisegundos, bool procesarMensajes);
 void cfInformarProgreso(int valor, const QString& mensaje, const TProgreso& progreso);
 void cfProcesarMensajes();
 
+// What the user is told of a failure. The database engine speaks in its own
+// terms and names internal folders: its errors reach the user as a Spanish
+// message of their own, the engine's text goes to the debug log.
+class EError;
+QString cfMensajeParaUsuario(const EError& error);
+
 // Debug log.
+// The current local date and time as the logs write them: the short date and
+// the long time of the user's locale, without time zone.
+QString cfMomentoActual();
 void cfRegistrar(const QString& mensaje);
 QString cfUltimasEntradas(int n);
 QString cfUltimaEntrada();

@@ -35,7 +35,10 @@ bool existeArchivo(const QString& nombre)
 
 bool cfInstanciaActiva(const QString& nombre)
 {
-    return SingleInstance::heldElsewhere(nombre);
+    // The system record and "Temporales" belong to the program folder, not
+    // to a user: the lock lies there, so two users of one installation
+    // never run two copies on the same record.
+    return SingleInstance::heldElsewhere(QLatin1Char('.') + nombre, cfRutaAplicacion());
 }
 
 void cfComprobarIntegridad()

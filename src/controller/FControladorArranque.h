@@ -8,8 +8,9 @@
 // The name under which the running copy marks itself.
 inline const QString kNombreInstanciaUnica = QStringLiteral("ZireZuzuz");
 
-// True when another live copy holds `nombre`; otherwise this copy takes it
-// and keeps it until the process ends.
+// True when another live copy of this installation (any user) holds
+// `nombre`; otherwise this copy takes it and keeps it until the process
+// ends. The lock file lies in the program folder.
 bool cfInstanciaActiva(const QString& nombre);
 
 // Checks that the installation in the program folder is complete. Every

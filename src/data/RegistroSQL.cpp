@@ -40,11 +40,7 @@ void agregar(const QString& texto)
     if (!archivo.open(modo))
         return;
     const QString regla(33, u'-');
-    const QDateTime ahora = QDateTime::currentDateTime();
-    const QLocale local = QLocale::system();
-    const QString momento = local.toString(ahora.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                            local.toString(ahora.time(), QLocale::LongFormat);
-    const QString bloque = regla + u'\n' + momento + u'\n' + texto + u'\n' + regla + u'\n' + u'\n';
+    const QString bloque = regla + u'\n' + cfMomentoActual() + u'\n' + texto + u'\n' + regla + u'\n' + u'\n';
     archivo.write(bloque.toUtf8());
 }
 

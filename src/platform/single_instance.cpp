@@ -27,15 +27,28 @@ QString SingleInstance::lockFolder()
 
 QString SingleInstance::lockFilePath(const QString& name)
 {
+    return lockFilePath(name, lockFolder());
+}
+
+QString SingleInstance::lockFilePath(const QString& name, const QString& folder)
+{
     // The name is ours, but a separator in it must never leave the folder.
     QString safeName = name;
     safeName.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return lockFolder() + QLatin1Char('/') + safeName + QStringLiteral(".lock");
+    QString path = folder;
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + safeName + QStringLiteral(".lock");
 }
 
 bool SingleInstance::heldElsewhere(const QString& name)
 {
-    auto lock = std::make_unique<QLockFile>(lockFilePath(name));
+    return heldElsewhere(name, lockFolder());
+}
+
+bool SingleInstance::heldElsewhere(const QString& name, const QString& folder)
+{
+    auto lock = std::make_unique<QLockFile>(lockFilePath(name, folder));
     // A running copy holds its lock for as long as it runs, however long
     // that is: only a lock whose process is gone counts as stale.
     lock->setStaleLockTime(0);

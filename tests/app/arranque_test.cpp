@@ -151,7 +151,7 @@ TEST_F(Arranque, NewsWindowOnlyOnTheFirstRunOfThisBuild)
 TEST_F(Arranque, AnotherCopyGetsOnlyTheInformationMessage)
 {
     instalarSin({});
-    QLockFile otraCopia(SingleInstance::lockFilePath(nombreInstancia));
+    QLockFile otraCopia(SingleInstance::lockFilePath("." + nombreInstancia, carpeta.path()));
     ASSERT_TRUE(otraCopia.tryLock(0));
 
     EXPECT_EQ(arranque().Ejecutar(), 0);

@@ -14,6 +14,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace ficha_instalada;
 
 namespace {
@@ -81,8 +84,35 @@ TEST_F(Cli, NewVerifyAndTables)
     esperarTemporalesVacio();
 }
 
+TEST_F(Cli, WritingThroughALinkKeepsTheLinkAndDevicesAreRefused)
+{
+    const QString real = programa.file("real.ql06");
+    const QString enlace = programa.file("enlace.ql06");
+    ASSERT_EQ(ejecutar({"nueva", real}).estado, 0);
+    ASSERT_EQ(symlink("real.ql06", QFile::encodeName(enlace).constData()), 0);
+
+    const Resultado nueva = ejecutar({"nueva", enlace, "--reemplazar"});
+    EXPECT_EQ(nueva.estado, 0) << nueva.errores.toStdString();
+    const Resultado optimizada = ejecutar({"optimizar", enlace});
+    EXPECT_EQ(optimizada.estado, 0) << optimizada.errores.toStdString();
+    EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+    EXPECT_EQ(ejecutar({"verificar", real}).estado, 0);
+
+    const QString fifo = programa.file("fifo.ql06");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Resultado haciaFifo = ejecutar({"nueva", fifo, "--reemplazar"});
+    EXPECT_EQ(haciaFifo.estado, 1);
+    EXPECT_FALSE(haciaFifo.errores.isEmpty());
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_EQ(QDir(programa.path()).entryList({"*quillane-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    esperarTemporalesVacio();
+}
+
 TEST_F(Cli, VerifyRefusesWhatIsNotAValidRecord)
 {
+    const char* kDaniada =
+        "El archivo seleccionado parece dañado. Verifique que su disco local disponga de espacio libre y de ser "
+        "necesario contáctese con el Soporte Técnico.";
     struct Caso {
         const char* nombre;
         std::function<void(const QString&)> crear;
@@ -90,7 +120,8 @@ TEST_F(Cli, VerifyRefusesWhatIsNotAValidRecord)
     };
     const std::vector<Caso> casos = {
         {"text file", [](const QString& r) { writeFile(r, "texto"); },
-         "La operación de descompresión no pudo ser completada. Por favor vuelva a intentarla.\n"},
+         "El archivo \"caso-0.ql06\" está dañado o no es un archivo de ficha de Quillane: su contenido no puede "
+         "extraerse. Volver a intentar la operación no lo resolverá.\n"},
         {"integrity code that does not match",
          [](const QString& r) {
              QTemporaryDir carpeta;
@@ -99,6 +130,24 @@ TEST_F(Cli, VerifyRefusesWhatIsNotAValidRecord)
              cfComprimir(carpeta.path() + "/*.nx1", r);
          },
          "La comprobación de sumatoria dió negativo\n"},
+        {"table file that is not a table", [](const QString& r) { crearArchivoConTablaDaniada(r); },
+         QString(kDaniada) + "\n"},
+        {"a table missing",
+         [](const QString& r) {
+             QTemporaryDir carpeta;
+             cfDescomprimir(fichaEnBlancoConstruida(), carpeta.path());
+             QFile::remove(carpeta.path() + "/Provincias.nx1");
+             cfComprimir(carpeta.path() + "/*.nx1", r);
+         },
+         QString(kDaniada) + "\n"},
+        {"integrity file missing",
+         [](const QString& r) {
+             QTemporaryDir carpeta;
+             cfDescomprimir(fichaEnBlancoConstruida(), carpeta.path());
+             QFile::remove(carpeta.path() + "/CheckSum.nx1");
+             cfComprimir(carpeta.path() + "/*.nx1", r);
+         },
+         QString(kDaniada) + "\n"},
         {"missing file", [](const QString&) {},
          "No se pudo encontrar el archivo especificado. Por favor verifique la información y vuelva a intentar la "
          "operación\n"},

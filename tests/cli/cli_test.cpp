@@ -1,5 +1,6 @@
 #include "ComandoCli.h"
 
+#include "FControlador.h"
 #include "errors.h"
 
 #include <QProcess>
@@ -95,4 +96,28 @@ TEST(Cli, TheProgramNeedsNoDisplay)
     programa.start(QUILLANE_PROGRAM_DIR "/quillane-cli", {"--nada"});
     ASSERT_TRUE(programa.waitForFinished(30000));
     EXPECT_EQ(programa.exitCode(), 2);
+}
+
+TEST(Cli, AFullStandardOutputIsAFailure)
+{
+    QProcess programa;
+    programa.setStandardOutputFile(QStringLiteral("/dev/full"));
+    programa.start(QUILLANE_PROGRAM_DIR "/quillane-cli", {"--ayuda"});
+    ASSERT_TRUE(programa.waitForFinished(30000));
+    EXPECT_EQ(programa.exitCode(), 1);
+    EXPECT_FALSE(programa.readAllStandardError().isEmpty());
+}
+
+TEST(Cli, EngineMessagesReachTheUserInSpanishAndTheLogInFull)
+{
+    const std::vector<TComandoCli> comandos = {
+        {"motor", {}, "Motor.", [](const QStringList&, TConsolaCli&) -> TSalidaCli {
+             throw EnxDatabaseError("no such column: P.Autores (/tmp/Temporales/ql06_0001A2F3)", 1);
+         }},
+    };
+    const Resultado r = ejecutar({"motor"}, comandos);
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.errores, "La base de datos de la ficha no pudo completar la operación (código 1). Si el problema "
+                         "persiste, contáctese con el Soporte Técnico.\n");
+    EXPECT_TRUE(cfUltimaEntrada().contains("no such column: P.Autores")) << cfUltimaEntrada().toStdString();
 }

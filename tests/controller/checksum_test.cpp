@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -85,4 +86,41 @@ TEST(CheckSum, MissingOrEmptyFilesRaiseErrors)
     EXPECT_FALSE(errorMessageOf([&] { cfComprobarCheckSum(carpeta); }).isEmpty()) << "no Docentes.nx1";
     EXPECT_FALSE(errorMessageOf([&] { cfGenerarCheckSum(carpeta); }).isEmpty());
     EXPECT_EQ(readFile(carpeta + "CheckSum.nx1"), "0000000A\r\n") << "a failed generation keeps the old code";
+}
+
+TEST(CheckSum, AFullDiskIsAnErrorAndKeepsTheOldCode)
+{
+    ProgramFolderGuard programa;
+    const QString carpeta = carpetaCon(programa, 10);
+    writeFile(carpeta + "CheckSum.nx1", "0000000A\r\n");
+    writeFile(carpeta + "Docentes.nx1", QByteArray(11, 'd'));
+    QString mensaje;
+    {
+        DiskFullGuard discoLleno(4);  // room for half the code
+        mensaje = errorMessageOf([&] { cfGenerarCheckSum(carpeta); });
+    }
+    EXPECT_FALSE(mensaje.isEmpty());
+    EXPECT_EQ(readFile(carpeta + "CheckSum.nx1"), "0000000A\r\n");
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), (QStringList{"CheckSum.nx1", "Docentes.nx1"}));
+}
+
+TEST(CheckSum, NamesInAnyLetterCaseAndMissingFilesAreADamagedRecord)
+{
+    ProgramFolderGuard programa;
+    const QString carpeta = programa.file("ficha/");
+    writeFile(carpeta + "DOCENTES.NX1", QByteArray(43981, 'd'));
+    writeFile(carpeta + "CHECKSUM.NX1", "0000ABCD\r\n");
+    EXPECT_TRUE(cfComprobarCheckSum(carpeta));
+    writeFile(carpeta + "DOCENTES.NX1", QByteArray(4096, 'd'));
+    EXPECT_EQ(cfGenerarCheckSum(carpeta), "00001000");
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), (QStringList{"CHECKSUM.NX1", "DOCENTES.NX1"}));
+
+    const QString daniada = QStringLiteral(
+        "El archivo seleccionado parece dañado. Verifique que su disco local disponga de espacio libre y de ser "
+        "necesario contáctese con el Soporte Técnico.");
+    ASSERT_TRUE(QFile::remove(carpeta + "DOCENTES.NX1"));
+    EXPECT_EQ(errorMessageOf([&] { cfComprobarCheckSum(carpeta); }), daniada);
+    writeFile(carpeta + "Docentes.nx1", QByteArray(4096, 'd'));
+    ASSERT_TRUE(QFile::remove(carpeta + "CHECKSUM.NX1"));
+    EXPECT_EQ(errorMessageOf([&] { cfComprobarCheckSum(carpeta); }), daniada);
 }

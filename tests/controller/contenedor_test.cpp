@@ -12,6 +12,9 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <csignal>
@@ -23,6 +26,14 @@ const QString kErrorCompresion =
     "La operación de compresión no pudo ser completada. Por favor vuelva a intentarla.";
 const QString kErrorDescompresion =
     "La operación de descompresión no pudo ser completada. Por favor vuelva a intentarla.";
+
+// A file that will never extract, whatever the user tries.
+QString archivoDaniado(const QString& nombre)
+{
+    return QStringLiteral("El archivo \"%1\" está dañado o no es un archivo de ficha de Quillane: su contenido no "
+                          "puede extraerse. Volver a intentar la operación no lo resolverá.")
+        .arg(nombre);
+}
 
 // A record folder: two tables, a matching integrity file and a file that
 // the "*.nx1" mask leaves out.
@@ -352,7 +363,8 @@ TEST(Descomprimir, ChangedBytesAreCaughtByTheArchiveCrc)
 
         const QString destino = programa.file("destino/");
         writeFile(destino + "Docentes.nx1", "previo");
-        EXPECT_EQ(errorMessageOf([&] { cfDescomprimir(programa.file("danado.ql06"), destino); }), kErrorDescompresion);
+        EXPECT_EQ(errorMessageOf([&] { cfDescomprimir(programa.file("danado.ql06"), destino); }),
+                  archivoDaniado("danado.ql06"));
         EXPECT_EQ(contenido(destino), QStringList{"Docentes.nx1"});
         EXPECT_EQ(readFile(destino + "Docentes.nx1"), "previo");
     }
@@ -405,7 +417,7 @@ TEST(Descomprimir, HostileArchivesAreRefusedAndNothingIsWritten)
         writeFile(archivo, bytes);
         const QString destino = programa.file("Temporales/abierta/");
         writeFile(destino + "Previa.nx1", "previa");
-        EXPECT_EQ(errorMessageOf([&] { cfDescomprimir(archivo, destino); }), kErrorDescompresion);
+        EXPECT_EQ(errorMessageOf([&] { cfDescomprimir(archivo, destino); }), archivoDaniado("hostil.ql06"));
         EXPECT_EQ(contenido(destino), QStringList{"Previa.nx1"});
         EXPECT_EQ(contenido(programa.file("Temporales")), QStringList{"abierta"});
         EXPECT_EQ(contenido(programa.path()), (QStringList{"Temporales", "hostil.ql06"}));
@@ -416,9 +428,34 @@ TEST(Descomprimir, HostileArchivesAreRefusedAndNothingIsWritten)
         probar(caso.nombre, caso.entradas.empty() ? caso.bytes : zipCrudo(caso.entradas), caso.razon);
     probar("too many entries", zipCrudo(demasiadas), "El archivo tiene 1025 entradas");
 
+    // A sound archive that cannot be placed is a failed operation: trying
+    // again once the way is clear can work.
+    const QString sana = programa.file("sana-ocupada.ql06");
+    writeFile(sana, zipCrudo({{"Docentes.nx1", valida}}));
+    QDir().mkpath(programa.file("ocupada/Docentes.nx1"));
+    EXPECT_EQ(errorMessageOf([&] { cfDescomprimir(sana, programa.file("ocupada")); }), kErrorDescompresion);
+    EXPECT_EQ(errorMessageOf([&] { cfDescomprimir(programa.file("no-existe.ql06"), programa.file("x")); }),
+              kErrorDescompresion);
+
     // The same builder, given sound entries, makes an archive that opens.
     const QString archivo = programa.file("sana.ql06");
     writeFile(archivo, zipCrudo({{"Docentes.nx1", valida}, {"x.nx1", "x"}}));
     cfDescomprimir(archivo, programa.file("sana"));
     EXPECT_EQ(readFile(programa.file("sana/Docentes.nx1")), valida);
+}
+
+TEST(Descomprimir, LeftoversOfAStoppedExtractionGoTheNextTime)
+{
+    ProgramFolderGuard programa;
+    const QString ficha = fichaDePrueba(programa);
+    cfComprimir(ficha + "*.nx1", programa.file("ficha.ql06"));
+    const pid_t terminado = fork();
+    if (terminado == 0)
+        _exit(0);
+    waitpid(terminado, nullptr, 0);
+    const QString destino = programa.file("Temporales/abierta");
+    const QString resto = destino + QStringLiteral(".quillane-%1-AbC123").arg(terminado);
+    writeFile(resto + "/Docentes.nx1", "a medias");
+    cfDescomprimir(programa.file("ficha.ql06"), destino);
+    EXPECT_EQ(contenido(programa.file("Temporales")), QStringList{"abierta"});
 }

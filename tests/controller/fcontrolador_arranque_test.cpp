@@ -5,6 +5,9 @@
 #include "user_interaction.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,4 +117,47 @@ TEST_F(Integridad, MostrarErrorTexts)
     EXPECT_EQ(usuario->messages[1].text, "Algo grave" + kFatal);
     EXPECT_EQ(usuario->messages[1].caption, "Error fatal");
     EXPECT_EQ(usuario->messages[1].icon, MessageIcon::Error);
+}
+
+TEST(InstanciaUnica, TheLockBelongsToTheProgramFolderForEveryUser)
+{
+    ProgramFolderGuard programa;
+    const QString nombre = QStringLiteral("PruebaInstancia");
+    const QByteArray runtimeAnterior = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir deUnUsuario, deOtroUsuario;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deUnUsuario.path()));
+    EXPECT_FALSE(cfInstanciaActiva(nombre));
+    EXPECT_FALSE(QDir(programa.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // Another user of the same installation sees the copy that runs.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deOtroUsuario.path()));
+    EXPECT_TRUE(cfInstanciaActiva(nombre));
+    qputenv("XDG_RUNTIME_DIR", runtimeAnterior);
+}
+
+TEST(Temporales, AMissingProgramFolderIsReportedAndNotCreated)
+{
+    QTemporaryDir carpeta;
+    const QString inexistente = carpeta.filePath("no-existe");
+    const QByteArray anterior = qgetenv("QUILLANE_CARPETA_PROGRAMA");
+    qputenv("QUILLANE_CARPETA_PROGRAMA", QFile::encodeName(inexistente));
+    const QString mensaje = errorMessageOf([] { cfCrearTemporal(); });
+    qputenv("QUILLANE_CARPETA_PROGRAMA", anterior);
+    EXPECT_TRUE(mensaje.startsWith("No existe la carpeta del programa")) << mensaje.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(inexistente));
+}
+
+TEST(Temporales, ACopyRemovesOnlyTheWorkingFoldersItMade)
+{
+    ProgramFolderGuard programa;
+    cfCrearTemporal();
+    writeFile(cfRutaTemporal() + "ql06_DE_OTRA/Docentes.nx1", "x");  // another copy's
+    const QString propia = cfRutaTemporal() + cfObtenerAlias();
+    writeFile(propia + "/Docentes.nx1", "x");
+    cfEliminarTemporal();
+    EXPECT_FALSE(QFileInfo::exists(propia));
+    EXPECT_TRUE(QFileInfo::exists(cfRutaTemporal() + "ql06_DE_OTRA/Docentes.nx1"));
+
+    QDir(cfRutaTemporal() + "ql06_DE_OTRA").removeRecursively();
+    cfEliminarTemporal();
+    EXPECT_FALSE(QFileInfo::exists(cfRutaTemporal()));
 }

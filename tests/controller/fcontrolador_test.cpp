@@ -2,9 +2,12 @@
 #include "errors.h"
 #include "test_support.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 TEST(Copiar, ReportsRoundedProgressPerBlock)
@@ -36,23 +39,30 @@ TEST(Copiar, FailureRemovesDestinationAndAbortsSilently)
     ProgramFolderGuard carpeta;
     EXPECT_THROW(cfCopiar(carpeta.file("no-existe"), carpeta.file("destino")), ESilentAbort);
     EXPECT_FALSE(QFileInfo::exists(carpeta.file("destino")));
+
+    // A write that fails part-way: the destination was created and goes.
+    writeFile(carpeta.file("origen"), QByteArray(2000, 'o'));
+    {
+        DiskFullGuard discoLleno(600);
+        EXPECT_THROW(cfCopiar(carpeta.file("origen"), carpeta.file("destino")), ESilentAbort);
+    }
+    EXPECT_FALSE(QFileInfo::exists(carpeta.file("destino")));
 }
 
-TEST(Eliminar, KeepsDotEntriesAndTheFolderHoldingThem)
+TEST(Eliminar, RemovesEveryEntryDotNamesIncludedAndTheFolder)
 {
     ProgramFolderGuard carpeta;
     const QString raiz = carpeta.file("raiz/");
     writeFile(raiz + "sub/a.nx1", "a");
-    writeFile(raiz + "sub/b.nx1", "b");
+    writeFile(raiz + "sub/.oculto", "b");
     writeFile(raiz + "c.nx1", "c");
-    writeFile(raiz + ".config", "keep");
-    cfEliminar(raiz, true);
-    EXPECT_FALSE(QFileInfo::exists(raiz + "sub"));
-    EXPECT_FALSE(QFileInfo::exists(raiz + "c.nx1"));
-    EXPECT_TRUE(QFileInfo::exists(raiz + ".config"));
+    writeFile(raiz + ".config", "x");
+    writeFile(raiz + "..doble", "x");
+    cfEliminar(raiz, false);
+    EXPECT_TRUE(QDir(raiz).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     EXPECT_TRUE(QFileInfo::exists(raiz));
 
-    QFile::remove(raiz + ".config");
+    writeFile(raiz + ".config", "x");
     cfEliminar(raiz, true);
     EXPECT_FALSE(QFileInfo::exists(raiz));
 }
@@ -159,7 +169,7 @@ TEST(Carpetas, ProgramFolderAndTemporaryFolder)
     writeFile(cfRutaVersionAnterior(), "tdb");
     EXPECT_TRUE(cfVersionAnteriorInstalada());
     cfCrearTemporal();
-    writeFile(cfRutaTemporal() + "ql06_00000001/Docentes.nx1", "x");
+    writeFile(cfRutaTemporal() + cfObtenerAlias() + "/Docentes.nx1", "x");
     cfEliminarTemporal();
     EXPECT_FALSE(QFileInfo::exists(carpeta.file("Temporales")));
 }
@@ -178,4 +188,41 @@ TEST(Copiar, OntoItselfLeavesTheFileWhole)
     writeFile(carpeta.file("ficha.ql06"), QByteArray(700, 'q'));
     cfCopiar(carpeta.file("ficha.ql06"), carpeta.path() + "./ficha.ql06");
     EXPECT_EQ(readFile(carpeta.file("ficha.ql06")), QByteArray(700, 'q'));
+}
+
+TEST(RegistroDepuracion, TimesCarryNoTimeZone)
+{
+    cfRegistrar(QStringLiteral("sin zona"));
+    const QString entrada = cfUltimaEntrada();
+    const QString zona = QDateTime::currentDateTime().timeZoneAbbreviation();
+    EXPECT_FALSE(!zona.isEmpty() && entrada.contains(zona)) << entrada.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[.*\\d:\\d\\d(\\s?\\S+)?\\] sin zona$")).match(entrada).hasMatch())
+        << entrada.toStdString();
+}
+
+TEST(RegistroDepuracion, EachControllerOperationWritesItsLine)
+{
+    ProgramFolderGuard carpeta;
+    writeFile(carpeta.file("a.txt"), "abc");
+    struct Caso {
+        std::function<void()> operacion;
+        QString linea;  // the newest entry after the operation, past "] "
+    };
+    QString alias;
+    const std::vector<Caso> casos = {
+        {[] { cfCrearTemporal(); }, "FControlador.cfCrearTemporal: Se creará la carpeta Temporal del sistema"},
+        {[&] { cfEliminar(carpeta.file("x"), true); }, "FControlador.cfEliminar: Se eliminará la ubicación " + carpeta.file("x")},
+        {[&] { cfCopiar(carpeta.file("a.txt"), carpeta.file("b.txt")); },
+         "FControlador.cfCopiar: Se copiará el archivo " + carpeta.file("a.txt") + " a la ubicación " + carpeta.file("b.txt")},
+        {[&] { cfBytes(carpeta.file("a.txt")); },
+         "FControlador.cfBytes: Se obtendrá el tamaño en bytes del archivo " + carpeta.file("a.txt")},
+        {[] { cfVersionSistema(); }, "FControlador.cfVersionSistema: Versión 2.0.0.6 (compilación 29)"},
+        {[] { cfVersionAnteriorInstalada(); }, "FControlador.cfVersionAnteriorInstalada: Resultado: No"},
+    };
+    for (const Caso& caso : casos) {
+        caso.operacion();
+        EXPECT_TRUE(cfUltimaEntrada().endsWith("] " + caso.linea)) << cfUltimaEntrada().toStdString();
+    }
+    alias = cfObtenerAlias();
+    EXPECT_TRUE(cfUltimaEntrada().endsWith("] FControlador.cfObtenerAlias: Se obtuvo el alias generado " + alias));
 }

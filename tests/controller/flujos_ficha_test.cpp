@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <zip.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace ficha_instalada;
 
 namespace {
@@ -409,6 +412,31 @@ TEST_F(Flujos, ImportReplacesEveryTableAndLeavesTheBackup)
     TFlujosFicha otro(lector);
     ASSERT_TRUE(otro.AbrirArchivo(respaldo()));
     EXPECT_EQ(apellido(lector), "Importada");
+}
+
+TEST_F(Flujos, ImportSwapsTheWholeFolderAndLeavesNothingBeside)
+{
+    // A leftover of an import that was stopped, by a copy no longer running.
+    const pid_t terminado = fork();
+    if (terminado == 0)
+        _exit(0);
+    waitpid(terminado, nullptr, 0);
+    const QString resto = sistema() + QStringLiteral(".quillane-%1-abcdef").arg(terminado);
+    writeFile(resto + "/Docentes.nx1", "viejo");
+    // A file of the previous record that the imported one does not hold:
+    // replacing table by table would keep it beside the new tables.
+    modulo.Desconectar();
+    writeFile(sistema() + "/Notas.txt", "x");
+    modulo.ConectarFichaSistema();
+    modulo.AbrirConsultas();
+
+    const QString ruta = archivo("importar.ql06", "Importada");
+    ASSERT_TRUE(flujos->ImportarArchivo(ruta));
+    esperarFichaSistema("Importada");
+    EXPECT_FALSE(QFileInfo::exists(sistema() + "/Notas.txt"));
+    QStringList junto = QDir(programa.path()).entryList({"Ficha del Sistema*"}, QDir::AllEntries | QDir::Hidden);
+    junto.removeAll("Ficha del Sistema.lock");  // the engine's, while connected
+    EXPECT_EQ(junto, (QStringList{"Ficha del Sistema", "Ficha del Sistema-Backup.ql06"}));
 }
 
 TEST_F(Flujos, AFailedImportBringsTheSystemRecordBack)

@@ -11,6 +11,7 @@
 #include "user_interaction.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLocale>
 #include <utility>
 
@@ -168,6 +169,29 @@ TEST_F(Generacion, OptimisingAMissingFileFails)
         EXPECT_EQ(e.mensaje(), "No se pudo encontrar el archivo especificado. Por favor verifique la información y "
                                "vuelva a intentar la operación");
     }
+}
+
+TEST_F(Generacion, ARecordThatFailsItsCheckOrCannotBeCompactedStaysAsItWasAndLeavesNoFolder)
+{
+    QTemporaryDir carpeta;
+    cfDescomprimir(fichaEnBlancoConstruida(), carpeta.path());
+    writeFile(carpeta.path() + "/CheckSum.nx1", "0000ABCD\r\n");
+    const QString noValida = programa.file("no-valida.ql06");
+    cfComprimir(carpeta.path() + "/*.nx1", noValida);
+    const QByteArray antes = readFile(noValida);
+    TTamaniosFicha tamanios;
+    EXPECT_EQ(errorMessageOf([&] { cfOptimizarFicha(noValida, tamanios); }),
+              "La comprobación de sumatoria dió negativo");
+    EXPECT_EQ(readFile(noValida), antes);
+    EXPECT_TRUE(QDir(cfRutaTemporal()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    cfGenerarCheckSum(carpeta.path());
+    writeFile(carpeta.path() + "/Publicaciones.nx1", "no es una tabla");
+    const QString danada = programa.file("danada.ql06");
+    cfComprimir(carpeta.path() + "/*.nx1", danada);
+    EXPECT_ANY_THROW(cfOptimizarFicha(danada, tamanios));
+    EXPECT_TRUE(QDir(cfRutaTemporal()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+        << QDir(cfRutaTemporal()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
 }
 
 TEST(TamaniosFicha, FiguresOfTheResultsWithTwoDecimals)

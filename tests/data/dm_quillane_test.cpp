@@ -16,6 +16,7 @@
 
 #include <QMap>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -75,6 +76,52 @@ protected:
     QString carpeta;
     std::unique_ptr<TdmQuillane> modulo;
 };
+
+// Each data-module operation writes its line, named "dmQuillane." + operation.
+TEST_F(ModuloConFicha, CadaOperacionDelModuloEscribeSuLineaEnElRegistro)
+{
+    struct Caso {
+        std::function<void()> operacion;
+        QStringList lineas;  // newest last
+    };
+    QStringList tablas;
+    const std::vector<Caso> casos = {
+        {[&] { modulo->CerrarConsultas(); }, {"dmQuillane.CerrarConsultas: Cerrando todas las consultas"}},
+        {[&] { modulo->Desconectar(); }, {"dmQuillane.Desconectar: Desactivando el servidor interno"}},
+        {[&] { modulo->Conectar(carpeta); },
+         {"dmQuillane.Conectar: Activando el servidor interno", "dmQuillane.Conectar: Conectando a la ruta " + carpeta}},
+        {[&] { modulo->ObtenerTablas(tablas); },
+         {"dmQuillane.ObtenerTablas: Obteniendo el listado de tablas",
+          "dmQuillane.ObtenerTablas: Restaurando la base de datos a su estado anterior"}},
+        {[&] { modulo->AbrirConsultas(); }, {"dmQuillane.AbrirConsultas: Abriendo la consulta "}},
+        {[&] { modulo->IniciarTransaccion(); },
+         {"dmQuillane.IniciarTransaccion: Se está iniciando una transacción de usuario"}},
+        {[&] { modulo->AceptarTransaccion(); },
+         {"dmQuillane.AceptarTransaccion: Se está aceptando la transacción de usuario iniciada"}},
+        {[&] { modulo->CapturarEstadoActual(); },
+         {"dmQuillane.CapturarEstadoActual: Capturando el estado actual de la base de datos"}},
+        {[&] { modulo->RestaurarEstadoCapturado(); },
+         {"dmQuillane.RestaurarEstadoCapturado: Restaurando el estado capturado anteriormente"}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.lineas.first().toStdString());
+        caso.operacion();
+        const QStringList entradas = TRegistroDepuracion::instancia().entradas();
+        // Every expected line, in order, among the newest entries.
+        qsizetype desde = 0;
+        for (const QString& linea : caso.lineas) {
+            bool vista = false;
+            for (qsizetype i = std::max<qsizetype>(desde, entradas.size() - 60); i < entradas.size(); ++i) {
+                if (entradas[i].contains("] " + linea)) {
+                    desde = i + 1;
+                    vista = true;
+                    break;
+                }
+            }
+            EXPECT_TRUE(vista) << linea.toStdString();
+        }
+    }
+}
 
 // ------------------------------------------------------------ statements
 
@@ -199,11 +246,14 @@ TEST_F(ModuloConFicha, CadaConsultaQueEscribeGuardaYReleeSusColumnas)
             continue;
         SCOPED_TRACE(def.nombre.toStdString());
         TnxMemQuery& consulta = modulo->consulta(def.nombre);
-        // First a new row, then a change. Whatever the UPDATE writes the user
-        // can type before the first post, so the new row fills those columns
-        // too: the INSERT must not drop any of them.
-        const QStringList alta = def.camposEscritos(def.sqlInsert + def.sqlUpdate);
-        const QStringList cambio = def.camposEscritos(def.sqlUpdate);
+        // First a new row, then a change, each of every column the user can
+        // edit: those the INSERT writes and those the UPDATE writes. The
+        // change is not taken from the UPDATE alone, so a column the UPDATE
+        // drops is caught by the change, and one the INSERT drops by the new
+        // row.
+        const QStringList editables = def.camposEscritos(def.sqlInsert + def.sqlUpdate);
+        const QStringList alta = editables;
+        const QStringList cambio = editables;
         int semilla = 3;
         for (const QStringList* campos : {&alta, &cambio}) {
             const bool nueva = campos == &alta;

@@ -1,4 +1,5 @@
 #include "settings_store.h"
+#include "test_support.h"
 
 #include <QFile>
 #include <QSettings>
@@ -76,4 +77,23 @@ TEST_F(SettingsStoreTest, UserStoreFollowsTheRedirectedUserFolder)
     EXPECT_TRUE(store.writeInteger("Formulario", "FuenteSize", 10));
     EXPECT_TRUE(QFile::exists(store.fileName()));
     EXPECT_EQ(SettingsStore("sisTRELUX", "Quillane", "ZireZuzuz").readInteger("Formulario", "FuenteSize", 8), 10);
+}
+
+TEST_F(SettingsStoreTest, AWriteOntoAFullDiskFailsAndKeepsTheFileAsItWas)
+{
+    {
+        SettingsStore store(file(), "Root");
+        ASSERT_TRUE(store.writeText("General", "Texto", "anterior"));
+    }
+    QFile archivo(file());
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QByteArray antes = archivo.readAll();
+    archivo.close();
+    {
+        SettingsStore store(file(), "Root");
+        DiskFullGuard discoLleno(antes.size());
+        EXPECT_FALSE(store.writeText("General", "Texto", QString(4000, QLatin1Char('n'))));
+    }
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archivo.readAll(), antes);  // the next run reads the previous value
 }

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+#include <csignal>
+#include <sys/resource.h>
+
 ProgramFolderGuard::ProgramFolderGuard()
     : previous_(qgetenv("QUILLANE_CARPETA_PROGRAMA")), hadPrevious_(qEnvironmentVariableIsSet("QUILLANE_CARPETA_PROGRAMA"))
 {
@@ -52,4 +55,23 @@ QString errorMessageOf(const std::function<void()>& action)
         return e.mensaje();
     }
     return {};
+}
+
+DiskFullGuard::DiskFullGuard(long long bytes)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    previousSoft_ = limit.rlim_cur;
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+DiskFullGuard::~DiskFullGuard()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(previousSoft_);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler_);
 }

@@ -27,3 +27,17 @@ QByteArray readFile(const QString& path);
 
 // The message of the EError that an action raises; empty when it raises none.
 QString errorMessageOf(const std::function<void()>& action);
+
+// A full disk, as far as this process is concerned: while the guard lives,
+// no file can grow past `bytes` (writes beyond fail with EFBIG).
+class DiskFullGuard {
+public:
+    explicit DiskFullGuard(long long bytes = 0);
+    ~DiskFullGuard();
+    DiskFullGuard(const DiskFullGuard&) = delete;
+    DiskFullGuard& operator=(const DiskFullGuard&) = delete;
+
+private:
+    unsigned long long previousSoft_;
+    void (*previousHandler_)(int);
+};

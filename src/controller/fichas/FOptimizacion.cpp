@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -20,6 +21,18 @@ void registrar(const QString& texto)
 {
     cfRegistrar(QStringLiteral("FControlador.cfOptimizarFicha: ") + texto);
 }
+
+// Removes a working folder when the operation ends, also on failure.
+class TCarpetaDeTrabajo {
+public:
+    explicit TCarpetaDeTrabajo(QString carpeta) : carpeta_(std::move(carpeta)) {}
+    ~TCarpetaDeTrabajo() { cfEliminar(carpeta_, true); }
+    TCarpetaDeTrabajo(const TCarpetaDeTrabajo&) = delete;
+    TCarpetaDeTrabajo& operator=(const TCarpetaDeTrabajo&) = delete;
+
+private:
+    QString carpeta_;
+};
 
 float kilobytes(const QString& archivo)
 {
@@ -129,7 +142,11 @@ void cfOptimizarFicha(const QString& archivo, TTamaniosFicha& tamanios, const TP
                                     "y vuelva a intentar la operación"));
     cfInformarProgreso(0, QStringLiteral("Obteniendo estructura de la ficha..."), progreso);
     const QString carpeta = cfCarpetaOptimizacion(archivo);
+    // The folder goes whatever happens: a failed run leaves nothing behind.
+    const TCarpetaDeTrabajo trabajo(carpeta);
     cfDescomprimir(archivo, carpeta);
+    // A record that fails its check is not ours to re-stamp with a new code.
+    cfComprobarCheckSum(carpeta);
 
     if (!compactarTablas(carpeta, archivo, tamanios, progreso)) {
         showMessage(QStringLiteral("No se pudo finalizar la operación. Es posible que parte del archivo sea inválido. "
@@ -142,6 +159,5 @@ void cfOptimizarFicha(const QString& archivo, TTamaniosFicha& tamanios, const TP
     cfInformarProgreso(100, QStringLiteral("Guardando y eliminando archivos temporales..."), progreso);
     cfGenerarCheckSum(carpeta);
     cfComprimir(carpeta + QStringLiteral("/*.*"), archivo);
-    cfEliminar(carpeta, true);
     tamanios.Actual = kilobytes(archivo);
 }

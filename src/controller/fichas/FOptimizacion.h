@@ -26,10 +26,12 @@ QString cfTextoOptimizacion(double porcentaje);
 // up to its first ".", made unique when that name is taken or empty.
 QString cfCarpetaOptimizacion(const QString& archivo);
 
-// Extracts the record file, compacts every table (progress 0, then segment i
+// Extracts the record file, checks its integrity code (a record that fails
+// it raises that error and is left as it was), compacts every table (progress 0, then segment i
 // of n at round(i * 100 / (n - 1)), then 100), writes the integrity code,
 // compresses the folder back into the file and removes the folder; fills
 // the sizes. A missing file raises EError. A table that cannot be compacted
 // is reported to the user and ends the operation silently (ESilentAbort)
-// with the record file as it was.
+// with the record file as it was. The working folder is removed in every
+// case.
 void cfOptimizarFicha(const QString& archivo, TTamaniosFicha& tamanios, const TProgreso& progreso = {});

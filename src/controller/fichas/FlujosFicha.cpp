@@ -4,19 +4,19 @@
 #include "FCheckSum.h"
 #include "FContenedor.h"
 #include "FControlador.h"
+#include "MensajesFicha.h"
 #include "dmQuillane.h"
+#include "atomic_file.h"
 #include "errors.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
-const QString kErrorArchivoInvalido = QStringLiteral(
-    "El archivo seleccionado no es válido o no pudo ser leído. Por favor verifique que sea un archivo de Quillane "
-    "2006 y que su disco local disponga de espacio libre.");
-const QString kErrorArchivoDaniado = QStringLiteral(
-    "El archivo seleccionado parece dañado. Verifique que su disco local disponga de espacio libre y de ser "
-    "necesario contáctese con el Soporte Técnico.");
+const QString& kErrorArchivoInvalido = kMensajeFichaInvalida;
+const QString& kErrorArchivoDaniado = kMensajeFichaDaniada;
 
 const QString kArchivoRespaldo = QStringLiteral("Ficha del Sistema-Backup.ql06");
 
@@ -47,10 +47,40 @@ QString carpetaSistema()
     return cfRutaAplicacion() + ArchivosInstalacion::FichaDelSistema;
 }
 
+// A folder beside the system record that receives an imported record; after
+// the swap it holds the previous one. It goes when the import ends. The
+// leftovers of a run that was stopped are removed first.
+class TCarpetaImportada {
+public:
+    explicit TCarpetaImportada(const QString& sistema)
+    {
+        temporaries::removeStale(sistema);
+        QTemporaryDir carpeta(temporaries::patternBeside(sistema));
+        if (!carpeta.isValid())
+            throw EError(QStringLiteral("No se pudo crear una carpeta junto a ") + sistema);
+        carpeta.setAutoRemove(false);
+        ruta_ = carpeta.path();
+    }
+    ~TCarpetaImportada() { cfEliminar(ruta_, true); }
+    TCarpetaImportada(const TCarpetaImportada&) = delete;
+    TCarpetaImportada& operator=(const TCarpetaImportada&) = delete;
+    const QString& Ruta() const { return ruta_; }
+
+private:
+    QString ruta_;
+};
+
 bool mismoArchivo(const QString& a, const QString& b)
 {
     const QString canonicoA = QFileInfo(a).canonicalFilePath();
     return !canonicoA.isEmpty() && canonicoA == QFileInfo(b).canonicalFilePath();
+}
+
+void intercambiarCarpetas(const QString& a, const QString& b)
+{
+    QString razon;
+    if (!exchangePaths(a, b, &razon))
+        throw EError(QStringLiteral("No se pudieron intercambiar las carpetas %1 y %2: %3").arg(a, b, razon));
 }
 
 // Runs a step whose failure the user must hear about. Engine and data
@@ -347,30 +377,37 @@ bool TFlujosFicha::ImportarArchivo(const QString& archivo)
         const QString sistema = carpetaSistema();
         const QString respaldo = cfRutaAplicacion() + kArchivoRespaldo;
 
+        // The imported record is extracted and checked in a folder of its
+        // own beside the system record, and the two folders change places
+        // in one step: a run stopped at any moment leaves one record or the
+        // other, never a mix whose integrity code still matches.
+        const TCarpetaImportada importada(sistema);
         modulo_.CapturarEstadoActual();
-        bool respaldoEscrito = false;
+        QString copiaDelRespaldo;
         try {
             // Importing the backup itself (to get the previous record back)
             // must read it before the new backup replaces it.
             QString origen = archivo;
             if (mismoArchivo(archivo, respaldo)) {
                 cfCrearTemporal();
-                origen = cfRutaTemporal() + cfObtenerAlias() + QStringLiteral(".ql06");
-                cfCopiar(archivo, origen);
+                copiaDelRespaldo = cfRutaTemporal() + cfObtenerAlias() + QStringLiteral(".ql06");
+                cfCopiar(archivo, copiaDelRespaldo);
+                origen = copiaDelRespaldo;
             }
             modulo_.Desconectar();
             cfGenerarCheckSum(sistema);  // the backup carries a current code
             cfComprimir(sistema + QStringLiteral("/*.nx1"), respaldo);
-            respaldoEscrito = true;
-            cfDescomprimir(origen, sistema);
-            cfComprobarCheckSum(sistema);
+            cfDescomprimir(origen, importada.Ruta());
+            cfComprobarCheckSum(importada.Ruta());
+            intercambiarCarpetas(importada.Ruta(), sistema);
+            if (!copiaDelRespaldo.isEmpty())
+                QFile::remove(copiaDelRespaldo);
         } catch (const std::exception& e) {
             registrar("Importar", QStringLiteral("%1 no se pudo importar: %2").arg(archivo, motivo(e)));
             mostrarError(kErrorArchivoInvalido);
-            // Until the backup is written the system record is untouched; an
-            // older backup must not replace it.
-            if (respaldoEscrito)
-                cfDescomprimir(respaldo, sistema);
+            if (!copiaDelRespaldo.isEmpty())
+                QFile::remove(copiaDelRespaldo);
+            // The system record has not been touched.
             modulo_.RestaurarEstadoCapturado();
             throw ESilentAbort();
         }
@@ -381,7 +418,7 @@ bool TFlujosFicha::ImportarArchivo(const QString& archivo)
             registrar("Importar", QStringLiteral("%1 no se pudo conectar: %2").arg(archivo, motivo(e)));
             mostrarError(kErrorArchivoDaniado);
             modulo_.Desconectar();
-            cfDescomprimir(respaldo, sistema);
+            intercambiarCarpetas(importada.Ruta(), sistema);  // the previous record comes back whole
             modulo_.RestaurarEstadoCapturado();
             throw ESilentAbort();
         }

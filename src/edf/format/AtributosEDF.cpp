@@ -95,6 +95,12 @@ QString CodificarReferencias(QStringView valor)
         default: resultado.append(c);
         }
     }
+    // A value ending in " Nombre=" would form, with its closing quote, the
+    // key of another attribute, which the reader could then find first. Only
+    // that last "=" is written as a reference, so every other value keeps
+    // its bytes.
+    if (resultado.endsWith(u'='))
+        resultado.replace(resultado.size() - 1, 1, QStringLiteral("&#61;"));
     return resultado;
 }
 

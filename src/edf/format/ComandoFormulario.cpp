@@ -1,6 +1,7 @@
 #include "ComandoFormulario.h"
 
 #include "ModoAnalisis.h"
+#include "ItemsEDF.h"
 #include "TArchivoEDF.h"
 
 #include "edfModelo.h"
@@ -9,6 +10,7 @@
 
 #include <QFileInfo>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -60,6 +62,42 @@ int ContarItems(const TItemPuntoCompuesto& compuesto)
     return cantidad;
 }
 
+// The lines of a point that lie after one of its sub-points and before the
+// next one (or the point's closing line): items written there belong to the
+// point, but reading a point for analysis stops at its first sub-point.
+std::vector<std::vector<int>> LineasTrasSubPuntos(const TPunto& punto)
+{
+    std::vector<std::vector<int>> tramos;
+    const int cierre = punto.Lineas() > 0 ? punto.Inicio() + punto.Lineas() - 1 : -1;
+    for (int s = 0; s < punto.CantidadSubPuntos(); ++s) {
+        const TPunto& sub = *punto.SubPunto(s);
+        if (sub.Lineas() <= 0)
+            break;  // never closed: it runs to the end
+        const int hasta = s + 1 < punto.CantidadSubPuntos() ? punto.SubPunto(s + 1)->Inicio() : cierre;
+        std::vector<int> tramo;
+        for (int p = sub.Inicio() + sub.Lineas(); p < hasta; ++p)
+            tramo.push_back(p);
+        if (!tramo.empty())
+            tramos.push_back(std::move(tramo));
+    }
+    return tramos;
+}
+
+// Reads the item lines at the positions into a fresh model; the group read
+// is child 0 of the model.
+std::shared_ptr<TItemPuntoCompuesto> LeerTramo(const QStringList& lineas, const std::vector<int>& posiciones)
+{
+    auto raiz = std::make_shared<TItemPuntoCompuesto>();
+    try {
+        ItemsEDF::LeerItemsEnModelo(lineas, posiciones, *raiz);
+    } catch (const std::out_of_range&) {
+        showMessage(QStringLiteral("Error de formato EDF. Un grupo de ítems no tiene su línea de cierre."),
+                    QStringLiteral("Error"), MessageIcon::Error);
+        throw ESilentAbort();
+    }
+    return raiz;
+}
+
 // One point or sub-point of the report.
 struct TLecturaPunto {
     QString numero;  // "2" or "2.1"
@@ -94,10 +132,27 @@ public:
         } catch (const ESilentAbort&) {
             lectura.errores = MensajesDesde(antes);
         }
+        if (subPunto < 0)
+            LeerLineasTrasSubPuntos(lectura);
         return lectura;
     }
 
 private:
+    // The point's item lines that follow its sub-points are checked too.
+    void LeerLineasTrasSubPuntos(TLecturaPunto& lectura)
+    {
+        for (const std::vector<int>& tramo : LineasTrasSubPuntos(*lectura.punto)) {
+            const std::size_t antes = mensajes_.messages.size();
+            try {
+                const auto raiz = LeerTramo(documento_.Lineas(), tramo);
+                lectura.items += ContarItems(static_cast<const TItemPuntoCompuesto&>(*raiz->Hijo(0)));
+            } catch (const ESilentAbort&) {
+                for (std::size_t i = antes; i < mensajes_.messages.size(); ++i)
+                    lectura.errores << mensajes_.messages[i].text;
+            }
+        }
+    }
+
     // The item's own message when there is one, otherwise the file message.
     QStringList MensajesDesde(std::size_t indice) const
     {
@@ -143,6 +198,19 @@ void Reescribir(TArchivoEDF& documento, const QString& salida)
             documento.GuardarPunto();
             documento.Analizar();  // the positions after this block have moved
         }
+        // The point's items after its sub-points, last stretch first so that
+        // the positions of the earlier ones hold.
+        const auto tramos = LineasTrasSubPuntos(*documento.Puntos(i));
+        for (auto tramo = tramos.rbegin(); tramo != tramos.rend(); ++tramo) {
+            const auto raiz = LeerTramo(documento.Lineas(), *tramo);
+            const QStringList nuevas = ItemsEDF::LineasDeItems(*raiz);
+            QStringList& lineas = documento.Lineas();
+            lineas.remove(tramo->front(), static_cast<qsizetype>(tramo->size()));
+            for (qsizetype k = 0; k < nuevas.size(); ++k)
+                lineas.insert(tramo->front() + k, nuevas[k]);
+        }
+        if (!tramos.empty())
+            documento.Analizar();
     }
     documento.SetArchivo(salida);
     documento.SetPuntoActual(-1);

@@ -7,12 +7,12 @@
 #include "Windows1252.h"
 
 #include "edfModeloMVP.h"
+#include "atomic_file.h"
 #include "errors.h"
 #include "user_interaction.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -100,11 +100,23 @@ void TArchivoEDF::Cargar()
     const QFileInfo info(archivo_);
     if (archivo_.isEmpty() || !info.exists() || info.isDir())
         MostrarErrorYAbortar(QStringLiteral("El archivo \"%1\" no existe.").arg(NombreArchivo()));
+    // Only a regular file is read: a FIFO would block the reader and a
+    // device could feed it without end.
+    if (!info.isFile())
+        MostrarErrorYAbortar(QStringLiteral("El archivo \"%1\" no es un archivo común.").arg(NombreArchivo()));
+    const QString demasiadoGrande =
+        QStringLiteral("El archivo \"%1\" es demasiado grande para ser una definición de formulario.")
+            .arg(NombreArchivo());
+    if (info.size() > kTamanioMaximoDefinicion)
+        MostrarErrorYAbortar(demasiadoGrande);
     QFile archivo(archivo_);
     if (!archivo.open(QIODevice::ReadOnly))
         throw EEDFError(QStringLiteral("No se pudo leer el archivo \"%1\".").arg(NombreArchivo()), 0,
                         QStringLiteral("edfArchivo.TArchivoEDF.Cargar"));
-    lineas_ = SepararLineas(Windows1252::Decodificar(archivo.readAll()));
+    const QByteArray contenido = archivo.read(kTamanioMaximoDefinicion + 1);  // a file that grew meanwhile
+    if (contenido.size() > kTamanioMaximoDefinicion)
+        MostrarErrorYAbortar(demasiadoGrande);
+    lineas_ = SepararLineas(Windows1252::Decodificar(contenido));
     verificarFormato_ = true;
 }
 
@@ -127,7 +139,7 @@ void TArchivoEDF::Analizar()
     int siguiente = 0;
     for (int p = 0; p < lineas_.size(); ++p) {
         if (p >= siguiente && lineas_[p].contains(u"<Punto "))
-            siguiente = AnalizarPunto(p, nullptr);
+            siguiente = AnalizarPunto(p, nullptr) + 1;
     }
 }
 
@@ -146,19 +158,27 @@ int TArchivoEDF::AnalizarPunto(int inicio, TPunto* padre)
     punto->SetSiempreActivado(AtributosEDF::LeerBooleano(linea, u"SiempreActivado", false));
     punto->Modulos() = AtributosEDF::LeerLista(linea, u"Modulos");
 
-    // Sub-points are recognised in any letter case; the depth count makes a
-    // sub-point's closing line close the sub-point and not this point.
-    int resultado = inicio + 1;
+    // Sub-points are recognised in any letter case. Points nest one level:
+    // inside a sub-point a "<punto " line is only counted, so that its
+    // closing line does not close the sub-point. Every line is looked at
+    // once: after a sub-point the scan goes on past the sub-point's lines,
+    // which keeps the analysis linear even when no point is ever closed.
+    const int ultima = static_cast<int>(lineas_.size()) - 1;
+    int fin = ultima;
     int profundidad = 1;
-    for (int r = inicio + 1; r < lineas_.size(); ++r) {
+    for (int r = inicio + 1; r <= ultima; ++r) {
         const QString& actual = lineas_[r];
         if (actual.contains(u"<punto ", Qt::CaseInsensitive)) {
-            resultado = AnalizarPunto(r, punto.get());
+            if (!padre) {
+                r = AnalizarPunto(r, punto.get());  // the sub-point's closing line, or the last line
+                continue;
+            }
             ++profundidad;
         }
         if (actual.contains(u"</punto>", Qt::CaseInsensitive)) {
             if (profundidad == 1) {
                 punto->SetLineas(r - inicio + 1);
+                fin = r;
                 break;
             }
             --profundidad;
@@ -169,7 +189,7 @@ int TArchivoEDF::AnalizarPunto(int inicio, TPunto* padre)
         padre->AnexarSubPunto(punto);
     else
         puntos_.push_back(punto);
-    return resultado;
+    return fin;
 }
 
 TPunto& TArchivoEDF::PuntoSeleccionado() const
@@ -336,8 +356,7 @@ void TArchivoEDF::EscribirArchivo() const
         contenido.append("\r\n");
     }
     // Written aside and renamed, so a failure never leaves a half file.
-    QSaveFile archivo(archivo_);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size() || !archivo.commit())
+    if (!AtomicFile::writeWhole(archivo_, contenido))
         throw EEDFError(QStringLiteral("No se pudo guardar el archivo \"%1\".").arg(NombreArchivo()), 0,
                         QStringLiteral("edfArchivo.TArchivoEDF.GuardarPunto"));
 }

@@ -58,6 +58,10 @@ public:
 
 class TArchivoEDF : public IArchivoEDF {
 public:
+    // A form definition is a few hundred kilobytes; anything past this is
+    // not one.
+    static constexpr qint64 kTamanioMaximoDefinicion = qint64(32) << 20;
+
     // The lines of a new, empty definition.
     static QStringList LineasDefinicionVacia();
 
@@ -105,6 +109,8 @@ public:
     static QStringList SepararLineas(QStringView texto);
 
 private:
+    // Parses the point whose line is at `inicio`; returns the position of
+    // its closing line, or of the last line when it is never closed.
     int AnalizarPunto(int inicio, TPunto* padre);
     TPunto& PuntoSeleccionado() const;
     TPunto& DestinoSeleccionado() const;

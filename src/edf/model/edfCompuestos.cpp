@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 // ---------------------------------------------------------------------------
 // TComponenteCompuesto
 
@@ -36,6 +38,8 @@ TListaTexto& TComponenteCompuesto::ListaVacia()
 template <class V, class P>
 void TComponenteCompuesto::ATodos(void (IItemPuntoHojaPropiedades::*setter)(P), const V& valor)
 {
+    if (auto* propia = HojaPropia())
+        (propia->*setter)(valor);
     for (const PItem& hijo : Hijos()) {
         if (auto hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(hijo.get()))
             (hoja->*setter)(valor);
@@ -49,6 +53,8 @@ void TComponenteCompuesto::SetIgnorarPlantilla(bool valor) { ATodos(&IHoja::SetI
 
 TListaTexto& TComponenteCompuesto::Acciones()
 {
+    if (auto* propia = HojaPropia())
+        return propia->Acciones();
     auto hoja = HijoComo<IHoja>(0);
     return hoja ? hoja->Acciones() : ListaVacia();
 }
@@ -353,13 +359,10 @@ TGrillaComponentes::TGrillaComponentes()
 
 namespace {
 
-// The leaf values of a table are those of its first cell: the new cells keep
-// them, so a rebuild does not lose what was set on the table (Tabla and
-// Campo are the table's own business and are not copied).
-void ConservarValoresHoja(IItemPuntoHojaPropiedades& de, IItemPuntoHojaPropiedades& a)
+void CopiarValoresHoja(const IItemPuntoHojaPropiedades& de, IItemPuntoHojaPropiedades& a)
 {
     a.SetIgnorarPlantilla(de.IgnorarPlantilla());
-    a.Acciones().Asignar(de.Acciones());
+    a.Acciones().Asignar(const_cast<IItemPuntoHojaPropiedades&>(de).Acciones());
     a.SetArticulo(de.Articulo());
     a.SetDescripcion(de.Descripcion());
     a.SetReferencia(de.Referencia());
@@ -373,16 +376,26 @@ void ConservarValoresHoja(IItemPuntoHojaPropiedades& de, IItemPuntoHojaPropiedad
     a.SetSoloLectura(de.SoloLectura());
     a.SetEventoID(de.EventoID());
     a.SetBordePlano(de.BordePlano());
+    a.SetTabla(de.Tabla());
+    a.SetCampo(de.Campo());
     a.SetLongitud(de.Longitud());
 }
 
 }  // namespace
 
+void TGrillaComponentes::CrearCompuesto()
+{
+    Reconstruir();
+    auto valores = std::make_shared<THojaCuadro>();
+    if (const auto* primera = HijoComo<IItemPuntoHojaPropiedades>(0))
+        CopiarValoresHoja(*primera, *valores);
+    valores_ = valores;
+}
+
 void TGrillaComponentes::Reconstruir()
 {
-    // The first cell of the previous build carries the table's leaf values.
-    const PItem anterior = CantidadHijos() > 0 ? Hijo(0) : nullptr;
-    auto* valores = anterior ? dynamic_cast<IItemPuntoHojaPropiedades*>(anterior.get()) : nullptr;
+    const auto* primera = HijoComo<IItemPuntoHojaPropiedades>(0);
+    const int eventoID = primera ? primera->EventoID() : 0;
 
     SoltarHijos();
 
@@ -399,7 +412,7 @@ void TGrillaComponentes::Reconstruir()
         abierto = true;
         for (qint64 r = 0; r < medidas.F; ++r) {
             for (qint64 c = 0; c < medidas.C; ++c)
-                CrearCelda(medidas, r, c, valores);
+                CrearCelda(medidas, r, c, eventoID);
         }
     } catch (...) {
         columnas_.Eliminar(0);
@@ -413,14 +426,20 @@ void TGrillaComponentes::Reconstruir()
 
 TGrillaComponentes::Medidas TGrillaComponentes::MedirTabla() const
 {
-    // A negative count of title rows or columns means none; taken as it
-    // stands it would only ask for an unbounded list of empty fields.
-    return {columnas_.Cantidad(), filas_.Cantidad(), std::max(tituloColumnas_, 0), std::max(tituloFilas_, 0)};
+    // Counts far beyond any screen would only ask for an unbounded list of
+    // cells or of empty fields: such a table is refused, and the reader
+    // reports it as an error of its line. Anything smaller, negative title
+    // counts included, is built as the rebuild says.
+    const Medidas m{columnas_.Cantidad(), filas_.Cantidad(), tituloColumnas_, tituloFilas_};
+    const auto fuera = [](qint64 valor) { return valor < -kMaximoCeldas || valor > kMaximoCeldas; };
+    if (fuera(m.C) || fuera(m.F) || fuera(m.TC) || fuera(m.TF) || m.C * m.F > kMaximoCeldas ||
+        (m.F - m.TF) * (m.C - m.TC) + (m.C - m.TC) > kMaximoCeldas)
+        throw std::length_error("table of components beyond what a form can show");
+    return m;
 }
 
-void TGrillaComponentes::CrearCelda(const Medidas& m, qint64 r, qint64 c, IItemPuntoHojaPropiedades* valores)
+void TGrillaComponentes::CrearCelda(const Medidas& m, qint64 r, qint64 c, int eventoID)
 {
-    const int eventoID = valores ? valores->EventoID() : 0;
     std::shared_ptr<TItemPuntoHoja> celda;
     std::shared_ptr<THojaCuadro> cuadro;
     if (r < m.TF || c < m.TC) {
@@ -439,12 +458,8 @@ void TGrillaComponentes::CrearCelda(const Medidas& m, qint64 r, qint64 c, IItemP
     celda->SetBordePlano(true);
     celda->SetTabla(TablaPropia());
     celda->SetEventoID(eventoID);
-    if (valores)
-        ConservarValoresHoja(*valores, *celda);
     if (cuadro)
         celda->SetCampo(campos_[(m.C - m.TC) * (r - m.TF) + (c - m.TC)]);
-    else if (valores)
-        celda->SetCampo(valores->Campo());
 
     celda->SetAlto(filaAlto_);
     celda->SetAncho(columnaAncho_);

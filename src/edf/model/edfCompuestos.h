@@ -74,11 +74,18 @@ protected:
         return dynamic_cast<I&>(*Hijo(indice));
     }
 
-    // A leaf value of child 0; empty, 0 or false without children.
+    // Where a composite keeps leaf values of its own (those read from its
+    // line) apart from its children; none by default.
+    virtual IItemPuntoHojaPropiedades* HojaPropia() const { return nullptr; }
+
+    // A leaf value of the composite's own store, else of child 0; empty, 0
+    // or false without either.
     template <class T>
     T Leer(T (IItemPuntoHojaPropiedades::*getter)() const) const
     {
-        const auto* hoja = HijoComo<IItemPuntoHojaPropiedades>(0);
+        const IItemPuntoHojaPropiedades* hoja = HojaPropia();
+        if (!hoja)
+            hoja = HijoComo<IItemPuntoHojaPropiedades>(0);
         return hoja ? (hoja->*getter)() : T{};
     }
 
@@ -206,8 +213,13 @@ private:
 class TGrillaComponentes : public TComponenteCompuesto, public virtual IGrillaComponentesPropiedades {
 public:
     TGrillaComponentes();
-    void CrearCompuesto() override { Reconstruir(); }
-    // Recreates every cell from the lists and sizes.
+    // Builds the cells; the table's own leaf values start as those of its
+    // first cell.
+    void CrearCompuesto() override;
+    // Recreates every cell from the lists and sizes. The cells are built as
+    // new (flat border, their own field for data cells, none for titles);
+    // the leaf values read from the table's line stay the table's, for the
+    // writer.
     void Reconstruir();
 
     // Its size is its own: it does not reach the cells.
@@ -235,11 +247,16 @@ public:
 
 private:
     // Columns (with the caption column), rows, title columns, title rows.
+    // The most cells, and the most fields, a table may ask for.
+    static constexpr qint64 kMaximoCeldas = 10000;
     struct Medidas {
         qint64 C, F, TC, TF;
     };
     Medidas MedirTabla() const;
-    void CrearCelda(const Medidas& m, qint64 r, qint64 c, IItemPuntoHojaPropiedades* valores);
+    void CrearCelda(const Medidas& m, qint64 r, qint64 c, int eventoID);
+    IItemPuntoHojaPropiedades* HojaPropia() const override { return valores_.get(); }
+
+    std::shared_ptr<THojaCuadro> valores_;
 
     TListaTexto columnas_{QStringLiteral("Columna1"), QStringLiteral("Columna2"), QStringLiteral("Total")};
     TListaTexto filas_{QString(), QStringLiteral("Fila1"), QStringLiteral("Fila2"), QStringLiteral("Total")};

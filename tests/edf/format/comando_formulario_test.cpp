@@ -2,8 +2,12 @@
 // writer's form.
 #include "ComandoFormulario.h"
 
+#include "TArchivoEDF.h"
 #include "test_support.h"
 
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -140,6 +144,85 @@ TEST(ComandoFormulario, RefusedFilesAndWrongArguments)
         EXPECT_EQ(r.codigo, 2);
         EXPECT_TRUE(r.error.startsWith("Uso: quillane-cli formulario")) << r.error.toStdString();
     }
+}
+
+TEST(ComandoFormulario, ARewriteOntoAFullDiskFailsAndKeepsThePreviousFile)
+{
+    QTemporaryDir carpeta;
+    const QString salida = carpeta.filePath(QStringLiteral("Salida.edf"));
+    writeFile(salida, "anterior");
+    Resultado r;
+    {
+        DiskFullGuard discoLleno(100);
+        r = Ejecutar({kFixture, QStringLiteral("--reescribir"), salida});
+    }
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(readFile(salida), "anterior");
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Salida.edf"});
+}
+
+TEST(ComandoFormulario, OnlyRegularFilesOfADefinitionsSizeAreRead)
+{
+    QTemporaryDir carpeta;
+    const QString fifo = carpeta.filePath(QStringLiteral("Fifo.edf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Resultado r = Ejecutar({fifo});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.error, "El archivo \"Fifo.edf\" no es un archivo común.\n");
+
+    r = Ejecutar({QStringLiteral("/dev/zero")});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.error, "El archivo \"zero\" no es un archivo común.\n");
+
+    const QString grande = carpeta.filePath(QStringLiteral("Grande.edf"));
+    {
+        QFile archivo(grande);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(archivo.resize(TArchivoEDF::kTamanioMaximoDefinicion + 1));  // sparse
+    }
+    r = Ejecutar({grande});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.error, "El archivo \"Grande.edf\" es demasiado grande para ser una definición de formulario.\n");
+}
+
+TEST(ComandoFormulario, ItemsAfterThePointsSubPointsAreCheckedAndRewritten)
+{
+    QTemporaryDir carpeta;
+    const QString entrada = carpeta.filePath(QStringLiteral("Tras.edf"));
+    const QString salida = carpeta.filePath(QStringLiteral("Salida.edf"));
+    const auto definicion = [](const QString& itemTras) {
+        return Lineas({
+                          R"(<?xml version="1.0" encoding="utf-8"?>)",
+                          R"(<Ficha Nombre="F">)",
+                          R"(<Punto Nombre="1" Titulo="Uno" Visible="1">)",
+                          R"(<Punto Nombre="1.1" Visible="1">)",
+                          "</Punto>",
+                          itemTras,
+                          "</Item>",
+                          "</Punto>",
+                          "</Ficha>",
+                      })
+            .toLatin1();
+    };
+    writeFile(entrada, definicion(R"(<Item Tipo="1" Ancho="12a">)"));
+    Resultado r = Ejecutar({entrada, QStringLiteral("--reescribir"), salida});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.salida.endsWith(
+        "Punto 1: Error de formato EDF. No se pudo leer una propiedad general del componente.\n\nEn línea: 6\n"))
+        << r.salida.toStdString();
+    EXPECT_FALSE(QFile::exists(salida));
+
+    writeFile(entrada, definicion(R"(<Item Alto="5" Tipo="14">)"));
+    r = Ejecutar({entrada, QStringLiteral("--reescribir"), salida});
+    ASSERT_EQ(r.codigo, 0) << r.error.toStdString();
+    EXPECT_TRUE(r.salida.contains("Punto 1 | Nombre: 1 | Título: Uno | línea 3, 6 líneas | 1 ítems\n"))
+        << r.salida.toStdString();
+    const QStringList escritas = QString::fromLatin1(readFile(salida)).split(QStringLiteral("\r\n"));
+    ASSERT_GE(escritas.size(), 8);
+    EXPECT_TRUE(escritas[5].startsWith(R"(<Item Nombre="" Tipo="14" Ancho="0" Alto="5")")) << escritas[5].toStdString();
+    EXPECT_EQ(escritas[6], "</Item>");
+    EXPECT_EQ(escritas[7], "</Punto>");
 }
 
 }  // namespace

@@ -83,6 +83,21 @@ TEST_F(DocumentoEDF, FileNotStartingWithTheDeclarationIsRefused)
     EXPECT_EQ(documento.CantidadPuntos(), 1);
 }
 
+TEST_F(DocumentoEDF, PointsThatAreNeverClosedAreAnalysedInOnePass)
+{
+    // Each unclosed point line once started a scan of every later line.
+    QStringList lineas{kDeclaracion, R"(<Ficha Nombre="F">)"};
+    for (int i = 0; i < 200; ++i)
+        lineas << QStringLiteral("<Punto Nombre=\"%1\" Visible=\"1\">").arg(i);
+    lineas << "</Ficha>";
+    Cargar(lineas);
+    documento.Analizar();
+    ASSERT_EQ(documento.CantidadPuntos(), 1);
+    EXPECT_EQ(documento.Puntos(0)->Lineas(), 0);
+    ASSERT_EQ(documento.Puntos(0)->CantidadSubPuntos(), 1);
+    EXPECT_EQ(documento.Puntos(0)->SubPunto(0)->Inicio(), 3);
+}
+
 TEST_F(DocumentoEDF, PointsAndSubPointsWithTheirLineRanges)
 {
     Cargar({

@@ -156,6 +156,7 @@ TEST_F(ItemsDePunto, ItemErrorsNameTheirLineAndLeaveTheModelAlone)
         {R"(<Item Tipo="1" FuenteSize="x">)", "</Item>", general},
         {R"(<Item Tipo="4" Columnas="dos">)", "</Item>", avanzada},
         {R"(<Item Tipo="12" TituloFilas="-">)", "</Item>", avanzada},
+        {R"(<Item Tipo="12" TituloFilas="100000" TituloColumnas="100000">)", "</Item>", avanzada},
         {R"(<Item Tipo="11">)", "</Item>", tipo},
         {R"(<Item Tipo="40">)", "</Item>", tipo},
         {R"(<Item Tipo="uno">)", "</Item>", QString()},
@@ -231,6 +232,66 @@ TEST_F(ItemsDePunto, WhichLinesAPointReads)
     EXPECT_EQ(nombres(1, -1), QStringList{"p2"});
 }
 
+TEST_F(ItemsDePunto, SavingAPointWithSubPointsOrASubPointMovesWhatFollows)
+{
+    Preparar(Punto(R"( Nombre="1" Visible="1")", Item(R"( Tipo="0" Nombre="p1")") +
+                                                    Punto(R"( Nombre="1.1")", Item(R"( Tipo="0" Nombre="s1")")) +
+                                                    Punto(R"( Nombre="1.2")", Item(R"( Tipo="0" Nombre="s2")"))) +
+             Punto(R"( Nombre="2")", Item(R"( Tipo="0" Nombre="p2")")));
+    TModoAnalisisTemporal modo(true);
+
+    // The point's own items grow by one: its sub-points move down two lines.
+    documento.MostrarPunto(0, -1);
+    auto& propios = static_cast<TItemPuntoCompuesto&>(*raiz->Hijo(raiz->CantidadHijos() - 1));
+    auto nuevo = CrearItem(14);
+    nuevo->SetNombre(QStringLiteral("p1b"));
+    propios.Agregar(nuevo);
+    documento.GuardarPunto();
+    const auto punto = documento.Puntos(0);
+    EXPECT_EQ(punto->Lineas(), 14);
+    EXPECT_EQ(punto->SubPunto(0)->Inicio(), 7);
+    EXPECT_EQ(punto->SubPunto(1)->Inicio(), 11);
+    EXPECT_TRUE(documento.Lineas()[5].startsWith(u"<Item Nombre=\"p1b\" Tipo=\"14\""));
+    EXPECT_TRUE(documento.Lineas()[7].startsWith(u"<Punto Nombre=\"1.1\""));
+    documento.Analizar();
+    EXPECT_EQ(documento.Puntos(0)->Lineas(), 14);
+    EXPECT_EQ(documento.Puntos(0)->SubPunto(1)->Inicio(), 11);
+
+    // A sub-point loses its item: its block shrinks to its two lines.
+    raiz->Limpiar(true);
+    documento.MostrarPunto(0, 1);
+    static_cast<TItemPuntoCompuesto&>(*raiz->Hijo(0)).Limpiar(true);
+    documento.GuardarPunto();
+    EXPECT_EQ(documento.Puntos(0)->SubPunto(1)->Lineas(), 2);
+    documento.Analizar();
+    EXPECT_EQ(documento.Puntos(0)->Lineas(), 12);
+    EXPECT_EQ(documento.Lineas().mid(11, 3),
+              (QStringList{documento.Lineas()[11], "</Punto>", "</Punto>"}));
+    EXPECT_TRUE(documento.Lineas()[11].startsWith(u"<Punto Nombre=\"1.2\""));
+    EXPECT_EQ(documento.Puntos(1)->Inicio(), 14);
+}
+
+TEST_F(ItemsDePunto, SavingALinesListWithoutTheDeclarationAddsItAndKeepsPositionsTrue)
+{
+    documento.SetArchivo(QStringLiteral("/carpeta/Prueba.edf"));
+    documento.Lineas() = QStringList{"<Ficha Nombre=\"F\">"} + Punto(R"( Nombre="1")", Item(R"( Tipo="0")")) +
+                         Punto(R"( Nombre="2")", Item(R"( Tipo="0")")) + QStringList{"</Ficha>"};
+    documento.SetVerificarFormato(false);
+    documento.Analizar();
+    documento.SetModelo(raiz);
+    TModoAnalisisTemporal modo(true);
+    documento.MostrarPunto(0, -1);
+    documento.GuardarPunto();
+    EXPECT_EQ(documento.Lineas().first(), kDeclaracion);
+    EXPECT_EQ(documento.Puntos(0)->Inicio(), 2);
+    EXPECT_EQ(documento.Puntos(1)->Inicio(), 6);
+    EXPECT_TRUE(documento.Lineas()[6].startsWith(u"<Punto Nombre=\"2\""));
+    // The header rewrite that follows a save hits the point's own line.
+    documento.EscribirEncabezados();
+    EXPECT_TRUE(documento.Lineas()[2].startsWith(u"<Punto Nombre=\"1\" Resumen="));
+    EXPECT_TRUE(documento.Lineas()[6].startsWith(u"<Punto Nombre=\"2\""));
+}
+
 class PresentadorDePrueba : public IPresentadorModelo {
 public:
     explicit PresentadorDePrueba(PCompuesto raiz) : raiz_(std::move(raiz)) {}
@@ -294,6 +355,61 @@ TEST(LineaItem, AttributesInAnotherOrderComeBackInTheWritersOrder)
               R"(Articulo="0" Plural="0" Acciones="" IgnorarPlantilla="0" Campos="" Titulos="" Medidas="" )"
               R"(AutoAjustarColumnas="0" Punto="4" TablaABM="A" BotonModificar="1" Transaccion="0" Edicion="1" )"
               R"(Totales="0" TiposTotales="" BotonAgregar="0" BotonEliminar="1">)");
+}
+
+TEST(LineaItem, AValueEndingLikeAKeyReadsBackAsWritten)
+{
+    ScopedScriptedInteraction mensajes;
+    for (const QString& nombre : {QStringLiteral("x Tipo="), QStringLiteral("a Ancho="), QStringLiteral("=")}) {
+        SCOPED_TRACE(nombre.toStdString());
+        THojaCuadro cuadro;
+        cuadro.SetNombre(nombre);
+        cuadro.SetAncho(120);
+        const QStringList lineas{ItemsEDF::LineaItem(cuadro), "</Item>"};
+        auto grupo = std::make_shared<TItemPuntoCompuesto>();
+        ItemsEDF::LeerItem(lineas, 0, *grupo);
+        ASSERT_NE(std::dynamic_pointer_cast<THojaCuadro>(grupo->Hijo(0)), nullptr) << lineas[0].toStdString();
+        EXPECT_EQ(grupo->Hijo(0)->Nombre(), nombre);
+        EXPECT_EQ(grupo->Hijo(0)->Ancho(), 120);
+        EXPECT_EQ(ItemsEDF::LineaItem(*grupo->Hijo(0)), lineas[0]);
+    }
+    // Values that cannot form a key keep their bytes.
+    THojaCuadro cuadro;
+    cuadro.SetNombre(QStringLiteral("a=b"));
+    EXPECT_TRUE(ItemsEDF::LineaItem(cuadro).startsWith(u"<Item Nombre=\"a=b\" Tipo=\"1\""));
+}
+
+TEST(LineaItem, ATableOfComponentsKeepsItsLineAndBuildsItsCellsAsNew)
+{
+    ScopedScriptedInteraction mensajes;
+    // Leaf values that differ from those a rebuild gives its cells.
+    auto tabla = std::dynamic_pointer_cast<TGrillaComponentes>(CrearItem(12));
+    tabla->CrearCompuesto();
+    tabla->SetRequerido(1);
+    tabla->SetBordePlano(false);
+    tabla->SetCampo(QStringLiteral("Total"));
+    tabla->SetFuente(QStringLiteral("Arial"));
+    tabla->SetNegrita(true);
+    tabla->SetTabla(QStringLiteral("ndsCargas"));
+    tabla->SetEventoID(4);
+    const QStringList lineas{ItemsEDF::LineaItem(*tabla), "</Item>"};
+    ASSERT_TRUE(lineas[0].contains(u" BordePlano=\"0\" ")) << lineas[0].toStdString();
+
+    auto grupo = std::make_shared<TItemPuntoCompuesto>();
+    ItemsEDF::LeerItem(lineas, 0, *grupo);
+    auto& leida = dynamic_cast<TGrillaComponentes&>(*grupo->Hijo(0));
+    EXPECT_EQ(ItemsEDF::LineaItem(leida), lineas[0]);
+    ASSERT_EQ(leida.CantidadHijos(), 16);
+    for (const PItem& celda : leida.Hijos()) {
+        const auto& hoja = dynamic_cast<IItemPuntoHojaPropiedades&>(*celda);
+        EXPECT_TRUE(hoja.BordePlano());
+        EXPECT_EQ(hoja.Requerido(), 0);
+        EXPECT_EQ(hoja.Tabla(), "ndsCargas");
+        EXPECT_EQ(hoja.EventoID(), 4);
+        if (std::dynamic_pointer_cast<THojaTitulo>(celda)) {
+            EXPECT_EQ(hoja.Campo(), QString());
+        }
+    }
 }
 
 }  // namespace

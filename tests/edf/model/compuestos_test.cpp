@@ -3,7 +3,10 @@
 #include "edfModelo.h"
 
 #include <gtest/gtest.h>
+#include <climits>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -83,10 +86,17 @@ TEST(Compuestos, LeafAttributesReachEveryChildAndAreReadFromTheFirst)
         }
         EXPECT_EQ(compuesto.TablaPropia(), "ndsDocentes");
 
-        // Getters answer child 0's values.
+        // Getters answer child 0's values; the table of components keeps
+        // those of its line apart from its cells.
         Hoja(compuesto.Hijo(1)).SetFuente("Verdana");
         EXPECT_EQ(compuesto.Fuente(), "Arial") << "Tipo " << tipo;
-        EXPECT_EQ(&compuesto.Acciones(), &Hoja(compuesto.Hijo(0)).Acciones());
+        if (tipo != 12) {
+            EXPECT_EQ(&compuesto.Acciones(), &Hoja(compuesto.Hijo(0)).Acciones());
+        } else {
+            Hoja(compuesto.Hijo(0)).SetFuente("Verdana");
+            EXPECT_EQ(compuesto.Fuente(), "Arial");
+            EXPECT_EQ(compuesto.Acciones().Textos(), QStringList{"accion"});
+        }
     }
 }
 
@@ -334,4 +344,31 @@ TEST(GrillaComponentes, ARebuildKeepsTheLeafValuesSetOnTheTable)
     EXPECT_EQ(Hoja(tabla->Hijo(15)).EventoID(), 9);
     EXPECT_EQ(Hoja(tabla->Hijo(15)).Campo(), QString());  // data cells: their own field
     EXPECT_EQ(TSujeto::CambiosAbiertos(), 0);
+}
+
+TEST(GrillaComponentes, TitleCountsBeyondAnyScreenAreRefusedSmallNegativeOnesAreBuilt)
+{
+    for (const auto& [tc, tf] : {std::pair{100000, 100000}, {100000, 1}, {1, -100000}, {INT_MIN, INT_MIN}}) {
+        SCOPED_TRACE(std::to_string(tc) + "," + std::to_string(tf));
+        const auto tabla = Nuevo<TGrillaComponentes>();
+        tabla->SetTituloColumnas(tc);
+        tabla->SetTituloFilas(tf);
+        EXPECT_THROW(tabla->Reconstruir(), std::length_error);
+        EXPECT_EQ(TSujeto::CambiosAbiertos(), 0);
+        EXPECT_LE(tabla->Campos().Cantidad(), 13);
+        EXPECT_EQ(tabla->Columnas(), (QStringList{"Columna1", "Columna2", "Total"}));
+    }
+
+    // No title row or column: every cell is a data cell, the fields counted
+    // from the title counts as they stand.
+    const auto tabla = Nuevo<TGrillaComponentes>();
+    tabla->Campos().Asignar({"c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"});
+    tabla->SetTituloColumnas(-1);
+    tabla->SetTituloFilas(-1);
+    tabla->Reconstruir();
+    ASSERT_EQ(tabla->CantidadHijos(), 16);
+    for (const PItem& celda : tabla->Hijos())
+        EXPECT_NE(std::dynamic_pointer_cast<THojaCuadro>(celda), nullptr);
+    EXPECT_EQ(Hoja(tabla->Hijo(0)).Campo(), "c6");  // 5 x (0 + 1) + (0 + 1)
+    EXPECT_EQ(tabla->Campos().Cantidad(), 31);
 }
