@@ -17,6 +17,8 @@ const std::vector<TComandoCli>& ComandosCli()
         ComandoOptimizar(),
         ComandoGenerar(),
         ComandoImportar(),
+        ComandoConvertir(),
+        ComandoTdb(),
     };
     return comandos;
 }
