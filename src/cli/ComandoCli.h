@@ -62,3 +62,5 @@ TComandoCli ComandoExportar();
 TComandoCli ComandoOptimizar();
 TComandoCli ComandoGenerar();
 TComandoCli ComandoImportar();
+TComandoCli ComandoConvertir();
+TComandoCli ComandoTdb();

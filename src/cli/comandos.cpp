@@ -18,6 +18,8 @@ const std::vector<TComandoCli>& ComandosCli()
         ComandoOptimizar(),
         ComandoGenerar(),
         ComandoImportar(),
+        ComandoConvertir(),
+        ComandoTdb(),
     };
     return comandos;
 }
