@@ -11,7 +11,9 @@
 #include "user_interaction.h"
 #include "ventanas_prueba.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QMainWindow>
 #include <QRandomGenerator>
 #include <QTest>
@@ -25,6 +27,7 @@ namespace {
 class TArranqueSinFicha : public TArranqueAplicacion {
 public:
     using TArranqueAplicacion::TArranqueAplicacion;
+    using TArranqueAplicacion::AvisosFicha;
     bool splashOcultoTrasPintar = false;
 
 protected:
@@ -92,4 +95,20 @@ TEST_F(ArranqueVentanas, WithoutDebugNoDebugWindowAndNoNewsOnTheNextRun)
     EXPECT_EQ(arranque.Ejecutar(), 0);
     EXPECT_EQ(arranque.Debug(), nullptr);
     EXPECT_TRUE(usuario->messages.empty());
+}
+
+TEST_F(ArranqueVentanas, TheRecordFlowsShowTheirTipsInTheTipWindow)
+{
+    TArranqueSinFicha arranque({}, nombre());
+    const TAvisosFicha avisos = arranque.AvisosFicha();
+    ASSERT_TRUE(avisos.AyudaRapida);
+    QString titulo;
+    alAbrirseModal([&titulo](QWidget& ventana) {
+        titulo = ventana.findChild<QLabel*>("lblTituloConsejo")->text();
+        ventana.findChild<QCheckBox*>("chkNoMostrar")->click();
+        pulsar(ventana, "btnCerrar");
+    });
+    avisos.AyudaRapida(QStringLiteral("CerrarFicha"), QStringLiteral("Cerrar fichas generadas"), QStringLiteral("Texto"));
+    EXPECT_EQ(titulo, "Cerrar fichas generadas");
+    EXPECT_FALSE(ConfiguracionSistema::MostrarAyudaRapida("CerrarFicha").Leer(configuracion()));
 }
