@@ -21,6 +21,9 @@ public:
         : QObject(ventana), accion_(std::move(accion))
     {
         ventana->installEventFilter(this);
+        // The window may have painted itself already while it was shown;
+        // one more paint is asked for so that the watcher sees one.
+        ventana->update();
     }
 
     bool eventFilter(QObject* objeto, QEvent* evento) override

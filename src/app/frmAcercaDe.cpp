@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "frmSplash.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -61,9 +62,11 @@ TfrmAcercaDe::TfrmAcercaDe(const QString& nombre, const QString& version, const 
                              this));
     derecha->addSpacing(6);
     derecha->addWidget(texto(QStringLiteral("Este producto está licenciado a:"), this));
-    derecha->addWidget(texto(NombreUsuarioSistema(), this, QStringLiteral("lblUsuario")));
-    derecha->addWidget(texto(NombreEquipo(), this, QStringLiteral("lblEquipo")));
-    derecha->addWidget(texto(QStringLiteral("Identificador del producto: 2006-029-0006"), this));
+    auto* licencia = new QFormLayout;
+    licencia->addRow(QStringLiteral("Usuario:"), texto(NombreUsuarioSistema(), this, QStringLiteral("lblUsuario")));
+    licencia->addRow(QStringLiteral("Equipo:"), texto(NombreEquipo(), this, QStringLiteral("lblEquipo")));
+    licencia->addRow(QStringLiteral("Producto:"), texto(QStringLiteral("2006-029-0006"), this));
+    derecha->addLayout(licencia);
     derecha->addSpacing(6);
     auto* lblCreditos = texto(creditos, this, QStringLiteral("lblCreditos"));
     QFont pequenia = lblCreditos->font();
@@ -72,10 +75,13 @@ TfrmAcercaDe::TfrmAcercaDe(const QString& nombre, const QString& version, const 
     derecha->addWidget(lblCreditos);
     derecha->addStretch(1);
 
+    auto* columna = new QWidget(this);
+    columna->setLayout(derecha);
+    columna->setFixedWidth(300);
     auto* cuerpo = new QHBoxLayout;
     cuerpo->addWidget(crearImagen(), 0, Qt::AlignTop);
     cuerpo->addSpacing(12);
-    cuerpo->addLayout(derecha, 1);
+    cuerpo->addWidget(columna, 1);
 
     auto* btnContactar = new QPushButton(QStringLiteral("&Contactar al Soporte Técnico"), this);
     btnContactar->setObjectName(QStringLiteral("btnContactar"));
@@ -93,7 +99,6 @@ TfrmAcercaDe::TfrmAcercaDe(const QString& nombre, const QString& version, const 
     disposicion->addSpacing(8);
     disposicion->addLayout(botones);
     disposicion->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(520);
 
     connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnContactar, &QPushButton::clicked, this, &TfrmAcercaDe::contactarSoporte);

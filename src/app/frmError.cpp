@@ -68,7 +68,9 @@ TfrmError::TfrmError(const QString& descripcion, const QString& tipoError, QWidg
     memDescripcion_->setAccessibleName(QStringLiteral("Descripción del error"));
     memDescripcion_->setReadOnly(true);
     memDescripcion_->setFrameShape(QFrame::NoFrame);
-    memDescripcion_->setMinimumSize(420, 90);
+    memDescripcion_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memDescripcion_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memDescripcion_->setFixedSize(420, 90);
 
     btnSoporte_ = new QPushButton(QStringLiteral("&Enviar informe"), this);
     btnSoporte_->setObjectName(QStringLiteral("btnSoporte"));

@@ -191,7 +191,9 @@ void TfrmOpciones::cargar()
     cmbEstiloVisual_->setCurrentIndex(qBound(0, CS::EstiloVisual.Leer(configuracion_), cmbEstiloVisual_->count() - 1));
     clrFondo1_->setColor(colorFromColorRef(CS::Fondo1.Leer(configuracion_)));
     clrFondo2_->setColor(colorFromColorRef(CS::Fondo2.Leer(configuracion_)));
-    cmbFuente_->setCurrentFont(QFont(CS::FormularioFuente.Leer(configuracion_)));
+    fuenteGuardada_ = CS::FormularioFuente.Leer(configuracion_);
+    cmbFuente_->setCurrentFont(QFont(fuenteGuardada_));
+    fuenteMostrada_ = cmbFuente_->currentFont().family();
     spnTamanio_->setValue(CS::FormularioFuenteSize.Leer(configuracion_));
     clrFuente_->setColor(colorFromColorRef(LeerColorFuenteFormulario(configuracion_)));
     spnAlturaCuadro_->setValue(CS::FormularioAlturaCuadro.Leer(configuracion_));
@@ -206,7 +208,8 @@ void TfrmOpciones::Guardar()
     CS::EstiloVisual.Escribir(configuracion_, cmbEstiloVisual_->currentIndex());
     CS::Fondo1.Escribir(configuracion_, colorRefFromColor(clrFondo1_->color()));
     CS::Fondo2.Escribir(configuracion_, colorRefFromColor(clrFondo2_->color()));
-    CS::FormularioFuente.Escribir(configuracion_, cmbFuente_->currentFont().family());
+    const QString familia = cmbFuente_->currentFont().family();
+    CS::FormularioFuente.Escribir(configuracion_, familia == fuenteMostrada_ ? fuenteGuardada_ : familia);
     CS::FormularioFuenteSize.Escribir(configuracion_, spnTamanio_->value());
     CS::FormularioFuenteColor.Escribir(configuracion_, colorRefFromColor(clrFuente_->color()));
     CS::FormularioAlturaCuadro.Escribir(configuracion_, spnAlturaCuadro_->value());

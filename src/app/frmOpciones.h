@@ -41,6 +41,10 @@ private:
     QSpinBox* spnAlturaCuadro_;
     ColorPicker* clrFondo_;
     QLabel* lblVistaPrevia_;
+    // The stored font name and the family the list showed for it: a name
+    // the desktop lacks is written back unchanged unless the user picks another.
+    QString fuenteGuardada_;
+    QString fuenteMostrada_;
 };
 
 // The form's font colour; while the entry is missing, the desktop's

@@ -205,7 +205,7 @@ TEST_F(Opciones, AcceptingWritesTheElevenEntries)
     EXPECT_EQ(CS::FormularioFuenteColor.Leer(configuracion()), 0x800000);  // navy as $BBGGRR
     EXPECT_EQ(CS::FormularioAlturaCuadro.Leer(configuracion()), 60);
     EXPECT_EQ(CS::FormularioFondo.Leer(configuracion()), 14215660);
-    EXPECT_FALSE(CS::FormularioFuente.Leer(configuracion()).isEmpty());
+    EXPECT_EQ(CS::FormularioFuente.Leer(configuracion()), "Tahoma");  // unchanged, even where it is not installed
 }
 
 TEST_F(Opciones, TheFontColourFollowsTheDesktopUntilItIsStored)
