@@ -18,4 +18,8 @@ void EstablecerVentanaError(TMostrarVentanaError mostrar);
 void ManejarExcepcion(std::exception_ptr error) noexcept;
 
 // Runs a command; a failure goes to the handler. False when it failed.
+// Every command slot wraps its work in it: an exception that unwinds through
+// Qt's own frames skips their clean-up (the toolkit is built without it), so
+// the application object's catch is only the safety net for what a command
+// forgot.
 bool EjecutarComando(const std::function<void()>& comando) noexcept;

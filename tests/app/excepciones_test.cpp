@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -187,6 +188,28 @@ TEST_F(Excepciones, FailuresLeavingWindowEventsReachTheHandler)
     ASSERT_EQ(ventanas.size(), 2u);
     EXPECT_EQ(ventanas[0].tipo, kTipoBase);
     EXPECT_EQ(ventanas[1].descripcion, "Sin punto");
+}
+
+TEST_F(Excepciones, AFailingButtonCommandReachesTheHandlerAndTheWindowGoesOn)
+{
+    QPushButton boton(QStringLiteral("Guardar"));
+    int pulsaciones = 0;
+    // A command wraps its work, so that its failure never unwinds through
+    // the toolkit's own frames (which do not clean up after exceptions);
+    // the application object catches only what a command forgot.
+    QObject::connect(&boton, &QPushButton::clicked, [&pulsaciones] {
+        EjecutarComando([&pulsaciones] {
+            ++pulsaciones;
+            throw EEDFError(QStringLiteral("Fallo del comando"), 7, QStringLiteral("frmPrincipal.actGuardar"));
+        });
+    });
+    boton.show();
+    QTest::mouseClick(&boton, Qt::LeftButton);
+    QTest::keyClick(&boton, Qt::Key_Space);
+    EXPECT_EQ(pulsaciones, 2);
+    ASSERT_EQ(ventanas.size(), 2u);
+    EXPECT_EQ(ventanas[1].descripcion, "Fallo del comando");
+    EXPECT_FALSE(boton.isDown());
 }
 
 TEST_F(Excepciones, TheHandlerHidesTheSplash)
