@@ -148,6 +148,19 @@ TEST_F(Arranque, NewsWindowOnlyOnTheFirstRunOfThisBuild)
     EXPECT_TRUE(sucesos.contains("ventana"));
 }
 
+TEST_F(Arranque, AMissingProgramFolderIsToldAndNotCreated)
+{
+    const QString inexistente = carpeta.file("no-existe");
+    qputenv("QUILLANE_CARPETA_PROGRAMA", QFile::encodeName(inexistente));
+    const int estado = arranque().Ejecutar();
+    qputenv("QUILLANE_CARPETA_PROGRAMA", QFile::encodeName(carpeta.path()));
+    EXPECT_EQ(estado, 1);
+    ASSERT_EQ(interaccion->messages.size(), 1u);
+    EXPECT_TRUE(interaccion->messages[0].text.startsWith("No existe la carpeta del programa"))
+        << interaccion->messages[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(inexistente));
+}
+
 TEST_F(Arranque, AnotherCopyGetsOnlyTheInformationMessage)
 {
     instalarSin({});
