@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,18 +37,20 @@ public:
     TDelegadoRevision(TModeloConsulta& modelo, QObject* parent) : QStyledItemDelegate(parent), modelo_(modelo) {}
 
 protected:
-    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override
     {
-        QStyledItemDelegate::initStyleOption(opcion, indice);
+        QStyleOptionViewItem propia = opcion;
         const bool revisado = modelo_.valor(indice.row(), QStringLiteral("REVISADO")).toBool();
         const QColor color = revisado ? kRevisado : kSinRevisar;
-        if (opcion->state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
-            opcion->palette.setColor(QPalette::Highlight, color);
-            opcion->palette.setColor(QPalette::HighlightedText, opcion->palette.color(QPalette::HighlightedText));
-            opcion->backgroundBrush = color;
+        if (opcion.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+            // Selected: the mark's colour behind the highlight text.
+            pintor->fillRect(opcion.rect, color);
+            propia.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+            propia.palette.setColor(QPalette::Text, opcion.palette.color(QPalette::HighlightedText));
         } else {
-            opcion->palette.setColor(QPalette::Text, color);
+            propia.palette.setColor(QPalette::Text, color);
         }
+        QStyledItemDelegate::paint(pintor, propia, indice);
     }
 
 private:
@@ -443,6 +446,8 @@ void TConstructorPaginas::construirVinculacion()
     auto* interior = new QVBoxLayout(caja);
     QTableView* vista = grilla(caja, QStringLiteral("ndsCargosDocentesActual"), kColumnasActual, false);
     vista->setObjectName(QStringLiteral("grdVincularCargo"));
+    a_.panelesPorPagina_[TfrmAsistenteConvertirFicha::Pagina5Rev].push_back(
+        {caja, vista, &m.consulta(QStringLiteral("nxqCargosDocentesActual"))});
     interior->addWidget(vista, 1);
     auto* verCargo = new QPushButton(QStringLiteral("&Ver información del cargo"), caja);
     verCargo->setObjectName(QStringLiteral("btnVerCargo"));

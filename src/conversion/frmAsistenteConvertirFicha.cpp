@@ -127,9 +127,9 @@ TfrmAsistenteConvertirFicha::TfrmAsistenteConvertirFicha(TdmQuillane& modulo, bo
     titulo_->setStyleSheet(QStringLiteral("font-weight: bold; padding: 12px; background: palette(base);"));
     titulo_->setWordWrap(true);
     raiz->addWidget(titulo_);
-    auto* linea = new QFrame(this);
-    linea->setFrameShape(QFrame::HLine);
-    raiz->addWidget(linea);
+    lineaTitulo_ = new QFrame(this);
+    lineaTitulo_->setFrameShape(QFrame::HLine);
+    raiz->addWidget(lineaTitulo_);
 
     paginas_ = new QStackedWidget(this);
     paginas_->setContentsMargins(12, 8, 12, 8);
@@ -202,6 +202,10 @@ void TfrmAsistenteConvertirFicha::irA(int pagina)
     paginas_->setCurrentIndex(pagina);
     titulo_->setText(QString::fromUtf8(kTitulos[pagina]));
     titulo_->setVisible(pagina != PaginaBienvenida);
+    lineaTitulo_->setVisible(pagina != PaginaBienvenida);
+    // Columns fit their captions and the rows they show now.
+    for (const Panel& panel : panelesPorPagina_[std::size_t(pagina)])
+        ajustarColumnas(panel.grilla);
     actualizarBotones();
     alEntrar(pagina);
 }
@@ -239,6 +243,15 @@ void TfrmAsistenteConvertirFicha::alEntrar(int pagina)
     case Pagina6Rev: formatearResumen(); break;
     default: break;
     }
+}
+
+void TfrmAsistenteConvertirFicha::ajustarColumnas(QTableView* grilla)
+{
+    grilla->resizeColumnsToContents();
+    for (int columna = 0; columna < grilla->model()->columnCount(); ++columna)
+        grilla->setColumnWidth(columna, std::min(grilla->columnWidth(columna), 220));
+    if (grilla->model()->headerData(0, Qt::Horizontal).toString().isEmpty())
+        grilla->setColumnWidth(0, 20);  // the review mark
 }
 
 bool TfrmAsistenteConvertirFicha::paginaConPanel(int pagina) const

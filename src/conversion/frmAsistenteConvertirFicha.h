@@ -12,6 +12,7 @@
 #include <functional>
 
 class QButtonGroup;
+class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -78,6 +79,7 @@ private:
     void irA(int pagina);
     void alEntrar(int pagina);
     void actualizarBotones();
+    static void ajustarColumnas(QTableView* grilla);
     int primeraRevisionVisible(int desde);
     int anteriorRevisionVisible(int desde) const;
     bool paginaConPanel(int pagina) const;
@@ -106,6 +108,7 @@ private:
 
     QStackedWidget* paginas_ = nullptr;
     QLabel* titulo_ = nullptr;
+    QFrame* lineaTitulo_ = nullptr;
     QPushButton* btnAnterior_ = nullptr;
     QPushButton* btnSiguiente_ = nullptr;
     QPushButton* btnFinalizar_ = nullptr;
