@@ -1,5 +1,6 @@
 // Connecting the data module to a record and opening all its queries, against
-// the floor: reading the same table files with the plain SQLite C API.
+// the floor: reading the same table files with the plain SQLite C API (goal:
+// at most 2 times the floor).
 //
 // The record holds 2,000 rows spread over its lists; the activities and the
 // postgraduate links all belong to the first current post, so that opening
@@ -136,6 +137,6 @@ int main(int argc, char** argv)
     std::printf("Conectar + AbrirConsultas: %.1f ms (%d rows in the queries)\n", modulo, filasCargadas);
     std::printf("plain SQLite C API, every table file: %.1f ms (%lld values)\n", piso,
                 static_cast<long long>(leidos));
-    std::printf("ratio: %.1f x the floor\n", modulo / piso);
+    std::printf("ratio: %.1f x the floor (goal <= 2x)\n", modulo / piso);
     return 0;
 }

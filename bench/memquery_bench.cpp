@@ -1,6 +1,7 @@
 // Memory query speed against plain SQLite.
 //  1. Loading a 2,000-row detail query joined over 6 tables through
-//     TnxMemQuery (engine over one file per table), against the same SELECT
+//     TnxMemQuery (engine over one file per table, goal at most 1.3 times
+//     the floor), against the same SELECT
 //     stepped with the SQLite C API on one ordinary file holding all tables
 //     (the floor: no engine, no QVariant, no dataset).
 //  2. Posting 1,000 new rows one by one (insert, identity, row refresh, one
@@ -313,7 +314,7 @@ int main(int argc, char** argv)
     const double floorMs = median(floorRuns), loadMs = median(queryRuns);
     std::printf("load %d rows, 6-table join (median of %d):\n", kDetailRows, kLoadRuns);
     std::printf("  plain SQLite, one file      %8.2f ms\n", floorMs);
-    std::printf("  TnxMemQuery, file per table %8.2f ms   ratio %.2fx (goal <= 3x)\n", loadMs, loadMs / floorMs);
+    std::printf("  TnxMemQuery, file per table %8.2f ms   ratio %.2fx (goal <= 1.3x)\n", loadMs, loadMs / floorMs);
     std::printf("    of which the engine's execute %8.2f ms\n", median(engineRuns));
 
     // 2. Posting rows one by one.
