@@ -1,5 +1,6 @@
 // Connecting the data module to a record and opening all its queries, against
-// the floor: reading the same table files with the plain SQLite C API.
+// the floor: reading the same table files with the plain SQLite C API (goal:
+// at most 2 times the floor).
 //
 // The record holds 2,000 rows spread over its lists; the activities and the
 // postgraduate links all belong to the first current post, so that opening
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -96,15 +98,24 @@ qint64 leerConSQLite(const QString& carpeta)
     return valores;
 }
 
+// Time this thread spent on the CPU, in ms: both sides read cached pages,
+// and on a shared machine wall time would charge the neighbours' work to
+// whichever side ran at the wrong moment.
+double cpuMs()
+{
+    timespec ahora{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ahora);
+    return ahora.tv_sec * 1e3 + ahora.tv_nsec / 1e6;
+}
+
 template <typename F>
 double mediana(int veces, F&& f)
 {
     std::vector<double> ms;
     for (int i = 0; i < veces; ++i) {
-        QElapsedTimer reloj;
-        reloj.start();
+        const double inicio = cpuMs();
         f();
-        ms.push_back(reloj.nsecsElapsed() / 1e6);
+        ms.push_back(cpuMs() - inicio);
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
@@ -133,9 +144,10 @@ int main(int argc, char** argv)
     qint64 leidos = 0;
     const double piso = mediana(veces, [&] { leidos = leerConSQLite(carpeta); });
 
+    std::printf("CPU time, median of %d runs\n", veces);
     std::printf("Conectar + AbrirConsultas: %.1f ms (%d rows in the queries)\n", modulo, filasCargadas);
     std::printf("plain SQLite C API, every table file: %.1f ms (%lld values)\n", piso,
                 static_cast<long long>(leidos));
-    std::printf("ratio: %.1f x the floor\n", modulo / piso);
+    std::printf("ratio: %.1f x the floor (goal <= 2x)\n", modulo / piso);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Memory query speed against plain SQLite.
 //  1. Loading a 2,000-row detail query joined over 6 tables through
-//     TnxMemQuery (engine over one file per table), against the same SELECT
+//     TnxMemQuery (engine over one file per table, goal at most 1.3 times
+//     the floor), against the same SELECT
 //     stepped with the SQLite C API on one ordinary file holding all tables
 //     (the floor: no engine, no QVariant, no dataset).
 //  2. Posting 1,000 new rows one by one (insert, identity, row refresh, one
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -173,6 +175,16 @@ void createTable(Sqlite& db, const Table& t)
     populate(db, QLatin1String(t.name));
 }
 
+// Time this thread spent on the CPU, in ms: loading works on cached pages
+// without waiting for the disk, and a shared machine would otherwise charge
+// the neighbours' work to whichever side ran at the wrong moment.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -182,8 +194,7 @@ double median(std::vector<double> values)
 // The floor: the same SELECT stepped on the single file, every value read.
 double plainLoadMs(sqlite3* db, const QString& sql, int* rows)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = cpuMs();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
@@ -200,7 +211,7 @@ double plainLoadMs(sqlite3* db, const QString& sql, int* rows)
         ++*rows;
     }
     sqlite3_finalize(st);
-    return timer.nsecsElapsed() / 1e6;
+    return cpuMs() - start;
 }
 
 void defineFields(TnxMemQuery& q)
@@ -291,10 +302,9 @@ int main(int argc, char** argv)
     plainLoadMs(plain.handle(), sql, &plainRows);  // warm the page cache
     for (int run = 0; run < kLoadRuns; ++run) {
         floorRuns.push_back(plainLoadMs(plain.handle(), sql, &plainRows));
-        QElapsedTimer timer;
-        timer.start();
+        const double start = cpuMs();
         q.Refrescar();
-        queryRuns.push_back(timer.nsecsElapsed() / 1e6);
+        queryRuns.push_back(cpuMs() - start);
     }
     if (q.recordCount() != kDetailRows || plainRows != kDetailRows) {
         std::fprintf(stderr, "unexpected row counts: %d and %d\n", q.recordCount(), plainRows);
@@ -304,16 +314,15 @@ int main(int argc, char** argv)
     std::vector<double> engineRuns;
     {
         for (int run = 0; run < kLoadRuns; ++run) {
-            QElapsedTimer t;
-            t.start();
+            const double start = cpuMs();
             db.execute(sql, {{QStringLiteral("idDocentes"), 1}});
-            engineRuns.push_back(t.nsecsElapsed() / 1e6);
+            engineRuns.push_back(cpuMs() - start);
         }
     }
     const double floorMs = median(floorRuns), loadMs = median(queryRuns);
-    std::printf("load %d rows, 6-table join (median of %d):\n", kDetailRows, kLoadRuns);
+    std::printf("load %d rows, 6-table join (median of %d, CPU time):\n", kDetailRows, kLoadRuns);
     std::printf("  plain SQLite, one file      %8.2f ms\n", floorMs);
-    std::printf("  TnxMemQuery, file per table %8.2f ms   ratio %.2fx (goal <= 3x)\n", loadMs, loadMs / floorMs);
+    std::printf("  TnxMemQuery, file per table %8.2f ms   ratio %.2fx (goal <= 1.3x)\n", loadMs, loadMs / floorMs);
     std::printf("    of which the engine's execute %8.2f ms\n", median(engineRuns));
 
     // 2. Posting rows one by one.

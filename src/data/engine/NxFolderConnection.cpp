@@ -122,8 +122,8 @@ void NxFolderConnection::open()
         nxRaise(db(), sqlite3_errcode(db()));
     const NxStatementPtr attachStatement(attachRaw);
     for (const NxTableFileEntry& entry : tableFiles(folder_))
-        attach(attachStatement.get(), entry);
-    checkTables();
+        tables_.push_back(attach(attachStatement.get(), entry));
+    resolveTables(attachStatement.get());
     // Rollback journal (a file some other program left in WAL mode goes
     // back to it) and full sync, the default: after every commit each file
     // is a complete database that other code may read or compress, and a
@@ -132,7 +132,8 @@ void NxFolderConnection::open()
     removeLeftJournals();
 }
 
-void NxFolderConnection::attach(sqlite3_stmt* attachStatement, const NxTableFileEntry& entry)
+std::unique_ptr<NxAttachedTable> NxFolderConnection::attach(sqlite3_stmt* attachStatement,
+                                                            const NxTableFileEntry& entry)
 {
     auto table = std::make_unique<NxAttachedTable>();
     table->name = entry.name;
@@ -147,14 +148,12 @@ void NxFolderConnection::attach(sqlite3_stmt* attachStatement, const NxTableFile
     sqlite3_reset(attachStatement);
     if (rc != SQLITE_DONE)
         raiseAttachFailure(db(), table->path);
-    tables_.push_back(std::move(table));
+    return table;
 }
 
-void NxFolderConnection::checkTables()
+std::vector<std::vector<std::string>> NxFolderConnection::tablesInFiles() const
 {
-    // Plain table names resolve through the tables the files hold, so each
-    // file must hold the table it is named after.
-    std::vector<bool> found(tables_.size(), false);
+    std::vector<std::vector<std::string>> inFile(tables_.size());
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db(), "PRAGMA table_list", -1, &raw, nullptr) != SQLITE_OK)
         nxRaise(db(), sqlite3_errcode(db()));
@@ -164,18 +163,44 @@ void NxFolderConnection::checkTables()
         const auto* schema = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0));
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1));
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 2));
-        if (!schema || !name || !type || sqlite3_stricmp(type, "table") != 0)
+        if (!schema || !name || !type || sqlite3_stricmp(type, "table") != 0 || sqlite3_strnicmp(name, "sqlite_", 7) == 0)
             continue;
         for (std::size_t i = 0; i < tables_.size(); ++i)
-            if (sqlite3_stricmp(schema, tables_[i]->schema.c_str()) == 0
-                && QString::fromUtf8(name).compare(tables_[i]->name, Qt::CaseInsensitive) == 0)
-                found[i] = true;
+            if (sqlite3_stricmp(schema, tables_[i]->schema.c_str()) == 0)
+                inFile[i].emplace_back(name);
     }
     if (rc != SQLITE_DONE)
         nxRaise(db(), rc);
-    for (std::size_t i = 0; i < tables_.size(); ++i)
-        if (!found[i])
-            raiseInvalid(tables_[i]->path, QStringLiteral("no hay una tabla %1 en el archivo").arg(tables_[i]->name));
+    return inFile;
+}
+
+void NxFolderConnection::resolveTables(sqlite3_stmt* attachStatement)
+{
+    // Plain table names resolve through the tables the files hold, the
+    // first attached file first. A file that holds one table under another
+    // name (a copy of a table file, say) is still that table: it goes to
+    // the end of the list, so that the name of the table it holds keeps
+    // resolving to the table's own file, and its file name answers through
+    // a view.
+    const std::vector<std::vector<std::string>> inFile = tablesInFiles();
+    for (std::size_t i = 0; i < tables_.size(); ++i) {
+        const QString name = tables_[i]->name;
+        const QString path = tables_[i]->path;
+        const auto& held = inFile[i];
+        const bool own = std::any_of(held.begin(), held.end(), [&](const std::string& table) {
+            return QString::fromStdString(table).compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (own)
+            continue;
+        if (held.size() != 1)
+            raiseInvalid(path, QStringLiteral("no hay una tabla %1 en el archivo").arg(name));
+        const std::string schema = tables_[i]->schema;
+        nxExec(db(), ("DETACH " + nxQuoteIdentifier(schema)).c_str());
+        tables_[i] = attach(attachStatement, {name, QFileInfo(path).fileName()});
+        const std::string view = "CREATE TEMP VIEW " + nxQuoteIdentifier(schema) + " AS SELECT * FROM "
+            + nxQuoteIdentifier(schema) + "." + nxQuoteIdentifier(held.front());
+        nxExec(db(), view.c_str());
+    }
 }
 
 void NxFolderConnection::removeLeftJournals() const

@@ -65,8 +65,10 @@ public:
 
 private:
     void open();
-    void attach(sqlite3_stmt* attachStatement, const NxTableFileEntry& entry);
-    void checkTables();
+    std::unique_ptr<NxAttachedTable> attach(sqlite3_stmt* attachStatement, const NxTableFileEntry& entry);
+    // The tables each attached file holds, SQLite's own left out.
+    std::vector<std::vector<std::string>> tablesInFiles() const;
+    void resolveTables(sqlite3_stmt* attachStatement);
     void removeLeftJournals() const;
     void close();
 

@@ -31,7 +31,7 @@ NxStatementCache::Lease NxStatementCache::acquire(sqlite3* db, const char* sql, 
     const char* rest = tail;
     while (rest < end && std::isspace(static_cast<unsigned char>(*rest)))
         ++rest;
-    const bool keep = stmt && rest == end && !sqlite3_stmt_readonly(stmt);
+    const bool keep = stmt && rest == end;
     return Lease(this, keep ? std::move(text) : std::string(), stmt, tail ? tail : end, SQLITE_OK);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// Prepared statements of the main connection kept for reuse. The memory
-// queries run the same INSERT, UPDATE and DELETE texts again and again;
-// preparing them once saves most of the cost of a small write. Reading
-// statements are not kept: their plan depends on the tables' sizes, which
-// change between two loads.
+// Prepared statements of the folder's connection kept for reuse. The memory
+// queries run the same texts again and again: the SELECT of a detail query
+// on every change of its master row, the INSERT, UPDATE and DELETE of every
+// posted row. Preparing them once makes a reload or a small write cost an
+// execution, not a parse. (Without statistics tables SQLite plans by the
+// schema alone, so a kept plan stays as good as a new one; a statement whose
+// schema changed is prepared again by SQLite itself.)
 
 #include <sqlite3.h>
 #include <list>

@@ -237,3 +237,22 @@ TEST_F(FolderConnectionTest, StatementsOnATableBeingCompactedAreRefused)
     EXPECT_EQ(db.execute(select).value(0, "n").toInt(), 2);
     EXPECT_EQ(db.execute(QStringLiteral("SELECT count(*) AS n FROM Publicaciones")).value(0, "n").toInt(), 1);
 }
+
+// A table file copied under another name holds the table of the original:
+// the plain table name keeps reaching the original file, and the copy's
+// own name reads the copy.
+TEST_F(FolderConnectionTest, ACopyOfATableFileNeverTakesTheOriginalsName)
+{
+    NxDatabase db;
+    connect(db);
+    db.execute(QStringLiteral("INSERT INTO Titulos (Titulo) VALUES ('antes de la copia')"));
+    db.disconnect();
+    ASSERT_TRUE(QFile::copy(tableFile("Titulos"), tableFile("_copia")));
+    ASSERT_TRUE(QFile::copy(tableFile("Titulos"), tableFile("Asombro")));
+    connect(db);
+    db.execute(QStringLiteral("INSERT INTO Titulos (Titulo) VALUES ('después')"));
+    EXPECT_EQ(readWithFreshConnection(tableFile("Titulos"), "SELECT count(*) FROM Titulos").toInt(), 2);
+    EXPECT_EQ(db.execute(QStringLiteral("SELECT count(*) AS n FROM _copia")).value(0, "n").toInt(), 1);
+    EXPECT_EQ(db.execute(QStringLiteral("SELECT count(*) AS n FROM Asombro")).value(0, "n").toInt(), 1);
+    EXPECT_TRUE(db.tableExists(QStringLiteral("_copia")));
+}
