@@ -5,6 +5,7 @@
 #include "FControlador.h"
 #include "FControladorArranque.h"
 #include "ObjetosPrograma.h"
+#include "VentanaFicha.h"
 #include "FlujosFicha.h"
 #include "dmQuillane.h"
 #include "errors.h"
@@ -138,10 +139,14 @@ void TArranque::AbrirConsultas()
 
 void TArranque::CrearVentanaPrincipal()
 {
-    ventanaPrincipal_ = std::make_unique<QMainWindow>();
-    ventanaPrincipal_->setObjectName(QStringLiteral("frmPrincipal"));
-    ventanaPrincipal_->setWindowTitle(QStringLiteral("Quillane"));
-    ventanaPrincipal_->resize(800, 600);
+    auto ventana = std::make_unique<TVentanaFicha>(dmQuillane_.get());
+    ventana->resize(1000, 700);
+    // The installation check has vouched for the definition; without a
+    // record there is nothing to show it over.
+    const QString definicion = cfRutaAplicacion() + QStringLiteral("Quillane.edf");
+    if (dmQuillane_ && QFileInfo::exists(definicion))
+        ventana->AbrirFicha(definicion);
+    ventanaPrincipal_ = std::move(ventana);
     AbrirFichaDeLineaComandos();
     ventanaPrincipal_->show();
 }

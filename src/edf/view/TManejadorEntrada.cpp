@@ -164,7 +164,8 @@ bool TManejadorEntrada::Inactivo(QWidget* control) const
 {
     auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(ItemDeControl(control));
     IComponentePresentadorMVP* presentador = vista_->Presentador();
-    return (hoja && hoja->SoloLectura()) || vista_->ContenedorDesplazable()->Ocupado() ||
+    TScrollBoxContenedor* scroll = vista_->ContenedorDesplazable();
+    return (hoja && hoja->SoloLectura()) || !scroll || scroll->Ocupado() ||
            (presentador && presentador->SinEdicionAutomatica());
 }
 

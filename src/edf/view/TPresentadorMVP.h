@@ -13,6 +13,7 @@
 #include "edfItemPunto.h"
 
 #include <QPointer>
+#include <QProgressBar>
 #include <memory>
 
 class TVistaFormulario;

@@ -15,6 +15,12 @@ TScrollBoxContenedor::TScrollBoxContenedor(QWidget* parent) : QScrollArea(parent
     horizontalScrollBar()->setSingleStep(30);
 }
 
+TScrollBoxContenedor::~TScrollBoxContenedor()
+{
+    if (AlDestruir)
+        AlDestruir();
+}
+
 void TScrollBoxContenedor::SetCompuesto(const std::shared_ptr<TItemPuntoCompuesto>& compuesto)
 {
     compuesto_ = compuesto;

@@ -15,6 +15,9 @@ class TScrollBoxContenedor : public QScrollArea {
     Q_OBJECT
 public:
     explicit TScrollBoxContenedor(QWidget* parent = nullptr);
+    ~TScrollBoxContenedor() override;
+    // Told when the container goes, before its children do.
+    std::function<void()> AlDestruir;
 
     bool Ocupado() const { return ocupado_; }
     void SetOcupado(bool valor) { ocupado_ = valor; }

@@ -110,8 +110,13 @@ TVistaFormulario::TVistaFormulario(QWidget* propietario)
 TVistaFormulario::~TVistaFormulario()
 {
     presentador_ = nullptr;
-    if (scroll_)
+    // No input handling while the widgets go.
+    delete entrada_;
+    entrada_ = nullptr;
+    if (scroll_) {
         scroll_->AlRedimensionar = nullptr;
+        scroll_->AlDestruir = nullptr;
+    }
     // The outer panel is the view's own unless a designed window holds it.
     if (panelPropio_ && panelFinal_)
         delete panelFinal_.data();
@@ -157,6 +162,7 @@ void TVistaFormulario::ConstruirControles(QWidget* propietario)
     claro.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
     scroll_->setPalette(claro);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->AlDestruir = [this] { scroll_ = nullptr; };
     scroll_->AlRedimensionar = [this] {
         if (presentador_ && !presentador_->Ocupado()) {
             ajustarTitulos_ = true;

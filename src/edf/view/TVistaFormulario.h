@@ -12,6 +12,7 @@
 
 #include "IVistaFormulario.h"
 #include "TRegistroControles.h"
+#include "TScrollBoxContenedor.h"
 #include "edfItemPunto.h"
 #include "edfModeloMVP.h"
 
@@ -138,7 +139,8 @@ private:
     QColor ColorContenedor() const;
 
     QPointer<QFrame> panelFinal_;
-    QPointer<TScrollBoxContenedor> scroll_;
+    // Cleared by the scroll container as it dies.
+    TScrollBoxContenedor* scroll_ = nullptr;
     QPointer<QWidget> panelCompuesto_;
     BalloonHint* globo_ = nullptr;
     TManejadorEntrada* entrada_ = nullptr;

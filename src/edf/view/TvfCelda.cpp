@@ -48,6 +48,7 @@ TvfCelda::TvfCelda(QWidget* parent) : QWidget(parent)
     interno_->setGeometry(0, 0, 1, 1);
     interno_->hide();
     interno_->installEventFilter(this);
+    connect(interno_, &QObject::destroyed, this, [this] { interno_ = nullptr; });
 }
 
 void TvfCelda::Configurar(TItemPuntoComponente* item, const QList<QObject*>& modulos)
@@ -185,7 +186,7 @@ void TvfCelda::leaveEvent(QEvent*)
 bool TvfCelda::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == interno_ && evento->type() == QEvent::FocusOut) {
-        interno_->hide();
+        static_cast<QWidget*>(objeto)->hide();
         update();
     }
     return QWidget::eventFilter(objeto, evento);

@@ -58,7 +58,8 @@ private:
     bool calculado_ = false;
     bool total_ = false;
     int actualizando_ = 0;
-    QPointer<QLineEdit> interno_;
+    // Owned by the cell's parent; cleared when it goes.
+    QLineEdit* interno_ = nullptr;
     QPointer<DataSource> fuente_;
     QString campo_;
 };

@@ -84,11 +84,6 @@ int MargenDeFila(TItemPuntoComponente& a)
     return anterior ? anterior->Margen() : a.Margen();
 }
 
-QString SinAmpersand(QString texto)
-{
-    return texto.remove(u'&');
-}
-
 }  // namespace
 
 void TVistaFormulario::RegistrarMarco(const QString& clase, TFabricaMarco fabrica)

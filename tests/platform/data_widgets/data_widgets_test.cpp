@@ -1,0 +1,178 @@
+// The data-aware widgets over an in-memory dataset.
+
+#include "data_controls.h"
+#include "data_grid.h"
+#include "data_source.h"
+#include "date_edit.h"
+#include "lookup_list_model.h"
+#include "mem_dataset.h"
+#include "errors.h"
+#include "radio_group.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// People with a name (10 characters), an age, a birth date and a country key.
+struct Personas {
+    Personas()
+    {
+        datos.addField("Nombre", FieldType::Text, 10);
+        datos.addField("Edad", FieldType::Integer);
+        datos.addField("Nacimiento", FieldType::Date);
+        datos.addField("Activo", FieldType::Boolean);
+        datos.addField("idPais", FieldType::Integer);
+        datos.addField("Sexo", FieldType::Text, 9);
+        datos.open();
+        datos.appendRow({"Ana", 30, QDate(1994, 3, 1), true, 2, "Femenino"});
+        datos.appendRow({"Luis", 41, QVariant(), false, 1, QVariant()});
+        datos.appendRow({"Eva", QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+        datos.first();
+        fuente.setDataset(&datos);
+        paises.addField("idPais", FieldType::Integer);
+        paises.addField("Pais", FieldType::Text, 20);
+        paises.open();
+        paises.appendRow({1, "Argentina"});
+        paises.appendRow({2, "Chile"});
+        fuentePaises.setDataset(&paises);
+    }
+    MemDataset datos;
+    DataSource fuente;
+    MemDataset paises;
+    DataSource fuentePaises;
+};
+
+}  // namespace
+
+TEST(EnlaceCampo, ElCuadroMuestraLaFilaActualYEscribeAlConfirmar)
+{
+    Personas p;
+    QLineEdit edit;
+    FieldBinding* enlace = bindLineEdit(&edit, &p.fuente, "Nombre");
+    EXPECT_EQ(edit.text(), "Ana");
+    EXPECT_EQ(edit.maxLength(), 10);
+    p.datos.next();
+    EXPECT_EQ(edit.text(), "Luis");
+
+    QTest::keyClicks(&edit, "ito");
+    EXPECT_TRUE(enlace->hasPendingInput());
+    EXPECT_EQ(p.datos.value("Nombre"), "Luis");  // pending until committed
+    enlace->commit();
+    EXPECT_EQ(p.datos.value("Nombre"), "Luisito");
+    p.datos.post();
+    EXPECT_EQ(edit.text(), "Luisito");
+
+    // A value the field refuses stays pending and raises.
+    QLineEdit edad;
+    FieldBinding* enlaceEdad = bindLineEdit(&edad, &p.fuente, "Edad");
+    QTest::keyClicks(&edad, "x");
+    EXPECT_THROW(enlaceEdad->commit(), EDatabaseError);
+    EXPECT_TRUE(enlaceEdad->hasPendingInput());
+    p.datos.cancel();
+    EXPECT_EQ(edad.text(), "41");
+}
+
+TEST(EnlaceCampo, LosControlesDeValorEnteroEscribenEnSeguida)
+{
+    Personas p;
+    QCheckBox casilla;
+    bindCheckBox(&casilla, &p.fuente, "Activo");
+    EXPECT_TRUE(casilla.isChecked());
+    casilla.click();
+    EXPECT_EQ(p.datos.value("Activo"), false);
+    EXPECT_TRUE(p.datos.isEditing());
+    p.datos.post();
+
+    RadioGroup grupo;
+    grupo.setItems({"Femenino", "Masculino"}, {"Femenino", "Masculino"});
+    bindRadioGroup(&grupo, &p.fuente, "Sexo");
+    EXPECT_EQ(grupo.currentIndex(), 0);
+    grupo.button(1)->click();
+    EXPECT_EQ(p.datos.value("Sexo"), "Masculino");
+    p.datos.post();
+    p.datos.next();
+    EXPECT_EQ(grupo.currentIndex(), -1);
+
+    NullableDateEdit fecha;
+    bindDateEdit(&fecha, &p.fuente, "Nacimiento");
+    EXPECT_TRUE(fecha.isEmpty());
+    fecha.todayButton()->click();
+    EXPECT_EQ(p.datos.value("Nacimiento"), QDate::currentDate());
+    p.datos.cancel();
+    EXPECT_TRUE(fecha.isEmpty());
+}
+
+TEST(EnlaceCampo, SoloLecturaDevuelveElValorDelCampo)
+{
+    Personas p;
+    QCheckBox casilla;
+    FieldBinding* enlace = bindCheckBox(&casilla, &p.fuente, "Activo");
+    enlace->setReadOnly(true);
+    casilla.click();
+    EXPECT_TRUE(casilla.isChecked());
+    EXPECT_FALSE(p.datos.isEditing());
+}
+
+TEST(ListaBusqueda, ClaveYTextoMostrado)
+{
+    Personas p;
+    LookupListModel modelo(&p.fuentePaises, "idPais", "Pais");
+    EXPECT_EQ(modelo.rowCount(), 2);
+    EXPECT_EQ(modelo.rowOfKey(2), 1);
+    EXPECT_EQ(modelo.rowOfKey(QVariant()), -1);
+    EXPECT_EQ(modelo.textAt(0), "Argentina");
+
+    QComboBox combo;
+    bindLookupComboBox(&combo, &modelo, &p.fuente, "idPais");
+    EXPECT_EQ(combo.currentText(), "Chile");
+    combo.setFocus();
+    QTest::keyClick(&combo, Qt::Key_Up);
+    EXPECT_EQ(p.datos.value("idPais"), 1);
+}
+
+TEST(ModeloTabla, ResumenesDelPie)
+{
+    Personas p;
+    DatasetTableModel modelo;
+    modelo.setDataSource(&p.fuente);
+    modelo.setColumns({{"Nombre", "Nombre", SummaryKind::Count},
+                       {"Edad", "Edad", SummaryKind::Sum},
+                       {"Edad", "Mín", SummaryKind::Min},
+                       {"Edad", "Máx", SummaryKind::Max},
+                       {"Edad", "Prom", SummaryKind::Average}});
+    EXPECT_EQ(modelo.rowCount(), 3);
+    EXPECT_EQ(modelo.summaryText(0), "3");
+    EXPECT_EQ(modelo.summaryText(1), "71");
+    EXPECT_EQ(modelo.summaryText(2), "30");
+    EXPECT_EQ(modelo.summaryText(3), "41");
+    EXPECT_DOUBLE_EQ(modelo.summaryValue(4).toDouble(), 35.5);
+    EXPECT_EQ(summaryKindFromText("Count"), SummaryKind::Count);
+    EXPECT_EQ(summaryKindFromText("AVERAGE"), SummaryKind::Average);
+    EXPECT_EQ(summaryKindFromText("otro"), SummaryKind::None);
+    EXPECT_EQ(modelo.data(modelo.index(0, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+
+    p.datos.appendRow({"Juan", 9, QVariant(), QVariant(), QVariant(), QVariant()});
+    p.datos.setFilter("Edad > 10");
+    p.datos.setFiltered(true);
+    EXPECT_EQ(modelo.rowCount(), 2);
+}
+
+TEST(GrillaDatos, LaFilaElegidaMueveElCursor)
+{
+    Personas p;
+    DataGrid grilla;
+    grilla.setDataSource(&p.fuente);
+    grilla.setColumns({{"Nombre", "Nombre"}}, {100});
+    grilla.table()->selectRow(2);
+    EXPECT_EQ(p.datos.recNo(), 2);
+    p.datos.first();
+    EXPECT_EQ(grilla.table()->currentIndex().row(), 0);
+}
