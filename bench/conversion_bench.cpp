@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -89,9 +90,13 @@ std::vector<Filas> filasEscritas(const QString& convertida, const QString& enBla
     db.setFolder(convertida);
     db.connect();
     std::vector<Filas> resultado;
-    for (const QString& tabla : db.tableNames()) {
+    // The tables the conversion adds rows to (the teacher's row is edited).
+    const QStringList escritas = {"Titulos", "CargosDocentes", "CargosActividadesGrado", "VinculacionCarrerasPosgrado",
+                                  "Publicaciones", "Productos", "ReunionesCientificas", "ExperienciasEvaluacion",
+                                  "AntecedentesInvestigacion", "ProyectosInvestigacion"};
+    for (const QString& tabla : escritas) {
         const NxResult filas = db.execute(QStringLiteral("SELECT * FROM \"%1\"").arg(tabla));
-        if (filas.rows.isEmpty() || !QFileInfo::exists(QDir(enBlanco).filePath(tabla + ".nx1")))
+        if (filas.rows.empty() || !QFileInfo::exists(QDir(enBlanco).filePath(tabla + ".nx1")))
             continue;
         Filas f{tabla, filas.columns, {}};
         for (const QVariantList& fila : filas.rows)
@@ -146,7 +151,7 @@ int insertarComoSQLite(const QString& carpeta, const std::vector<Filas>& tablas)
 double mediana(std::vector<double> tiempos)
 {
     std::sort(tiempos.begin(), tiempos.end());
-    return tiempos[tiempos.size() / 2];
+    return tiempos[(tiempos.size() - 1) / 2];
 }
 
 }  // namespace
@@ -159,10 +164,10 @@ int main(int argc, char** argv)
     const FichaAnterior ficha = fichaGrande();
     ficha.guardar(anterior);
 
-    // Conversion, three runs on fresh blank records.
+    // Conversion, two runs on fresh blank records (each row costs a sync).
     std::vector<double> conversion, piso;
     int filas = 0;
-    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
         const QString carpeta = dir.filePath(QStringLiteral("conv%1").arg(vuelta));
         cfDescomprimir(kFichaEnBlanco, carpeta);
         {

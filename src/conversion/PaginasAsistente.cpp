@@ -135,6 +135,9 @@ QTableView* TConstructorPaginas::grilla(QWidget* padre, const QString& fuente, s
     vista->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid palette(mid); }"));
     vista->verticalHeader()->hide();
     vista->horizontalHeader()->setDefaultSectionSize(120);
+    // Long captions are cut at their end, never in the middle of the column.
+    vista->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    vista->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     vista->setWordWrap(false);
     if (marcas) {
         vista->setItemDelegate(new TDelegadoRevision(*modelo, vista));
