@@ -191,13 +191,9 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The floor: the same SELECT stepped on the single file, every value read.
-double plainLoadMs(sqlite3* db, const QString& sql, int* rows)
+// Every row of a statement bound to teacher 1, every value read.
+void stepAll(sqlite3_stmt* st, int* rows)
 {
-    const double start = cpuMs();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
     sqlite3_bind_int64(st, sqlite3_bind_parameter_index(st, ":idDocentes"), 1);
     *rows = 0;
     volatile std::size_t touched = 0;  // keeps the reads from being optimised away
@@ -210,6 +206,17 @@ double plainLoadMs(sqlite3* db, const QString& sql, int* rows)
         }
         ++*rows;
     }
+    sqlite3_reset(st);
+}
+
+// The floor: the same SELECT prepared and stepped on the single file.
+double plainLoadMs(sqlite3* db, const QString& sql, int* rows)
+{
+    const double start = cpuMs();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    stepAll(st, rows);
     sqlite3_finalize(st);
     return cpuMs() - start;
 }
@@ -319,11 +326,28 @@ int main(int argc, char** argv)
             engineRuns.push_back(cpuMs() - start);
         }
     }
+    // A reload (the master row changed): the floor executes a statement
+    // prepared once; the memory query's engine keeps its statement too.
+    std::vector<double> preparedRuns;
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(plain.handle(), sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(plain.handle()));
+        for (int run = 0; run < kLoadRuns; ++run) {
+            const double start = cpuMs();
+            stepAll(st, &plainRows);
+            preparedRuns.push_back(cpuMs() - start);
+        }
+        sqlite3_finalize(st);
+    }
     const double floorMs = median(floorRuns), loadMs = median(queryRuns);
     std::printf("load %d rows, 6-table join (median of %d, CPU time):\n", kDetailRows, kLoadRuns);
     std::printf("  plain SQLite, one file      %8.2f ms\n", floorMs);
     std::printf("  TnxMemQuery, file per table %8.2f ms   ratio %.2fx (goal <= 1.3x)\n", loadMs, loadMs / floorMs);
     std::printf("    of which the engine's execute %8.2f ms\n", median(engineRuns));
+    std::printf("  reload: plain SQLite, statement prepared once %8.2f ms; the engine's execute ratio %.2fx, "
+                "TnxMemQuery ratio %.2fx\n",
+                median(preparedRuns), median(engineRuns) / median(preparedRuns), loadMs / median(preparedRuns));
 
     // 2. Posting rows one by one.
     QElapsedTimer timer;

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <random>
@@ -53,6 +54,88 @@ const struct {
         ::_exit(3);
     }
 }
+
+// Starts the processes that commit until killed. Forking the test process
+// itself gets slower as it grows (sanitizer builds keep freed memory for a
+// while), so a small process forked at the start forks every child and
+// reaps it for the test.
+class ChildStarter {
+public:
+    explicit ChildStarter(const QString& folder) : folder_(folder)
+    {
+        int commands[2];
+        int replies[2];
+        if (::pipe(commands) != 0 || ::pipe(replies) != 0)
+            return;
+        starter_ = ::fork();
+        if (starter_ == 0) {
+            ::close(commands[1]);
+            ::close(replies[0]);
+            serve(commands[0], replies[1]);
+        }
+        ::close(commands[0]);
+        ::close(replies[1]);
+        commands_ = commands[1];
+        replies_ = replies[0];
+    }
+    ~ChildStarter()
+    {
+        const int stop = -1;
+        [[maybe_unused]] const auto written = ::write(commands_, &stop, sizeof stop);
+        ::close(commands_);
+        ::close(replies_);
+        ::waitpid(starter_, nullptr, 0);
+    }
+    bool started() const { return starter_ > 0; }
+    // A child for this round; once it has committed once unless
+    // waitForCommit is false. Answers its process id, or 0.
+    pid_t start(int round, bool waitForCommit)
+    {
+        const int command[2] = {round, waitForCommit ? 1 : 0};
+        pid_t child = 0;
+        if (::write(commands_, command, sizeof command) != sizeof command
+            || ::read(replies_, &child, sizeof child) != sizeof child)
+            return 0;
+        return child;
+    }
+    // The status the child ended with.
+    int reap()
+    {
+        int status = 0;
+        return ::read(replies_, &status, sizeof status) == sizeof status ? status : 0;
+    }
+
+private:
+    [[noreturn]] void serve(int commands, int replies)
+    {
+        int command[2];
+        while (::read(commands, command, sizeof command) == sizeof command && command[0] >= 0) {
+            int ready[2];
+            if (::pipe(ready) != 0)
+                break;
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(ready[0]);
+                commitUntilKilled(folder_, command[0], ready[1]);
+            }
+            ::close(ready[1]);
+            char committed = 0;
+            if (command[1] != 0 && ::read(ready[0], &committed, 1) != 1)
+                committed = 0;
+            ::close(ready[0]);
+            int status = 0;
+            if (::write(replies, &child, sizeof child) != sizeof child || ::waitpid(child, &status, 0) != child
+                || ::write(replies, &status, sizeof status) != sizeof status)
+                break;
+        }
+        ::_exit(0);
+    }
+
+    QString folder_;
+    pid_t starter_ = -1;
+    int commands_ = -1;
+    int replies_ = -1;
+};
 
 // The marks of a table in one text, sorted.
 QString marks(NxDatabase& db, const char* table, const char* column)
@@ -103,27 +186,21 @@ TEST_F(FolderConnectionTest, KilledCommitsAreAllOrNothingAcrossTableFiles)
     std::uniform_int_distribution<int> delayUs(0, 3000);
     int torn = 0;
     int committed = 0;
+    // Three table files make a folder quicker to connect than a record's 26.
+    for (const QString& table : NxDatabase::tableNamesOf(folder()))
+        if (std::none_of(std::begin(kMarkedTables), std::end(kMarkedTables),
+                         [&](const auto& marked) { return table == QLatin1String(marked.table); }))
+            QFile::remove(tableFile(table));
+    ChildStarter children(folder());
+    ASSERT_TRUE(children.started());
     for (int round = 0; round < kKills; ++round) {
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            commitUntilKilled(folder(), round, pipeFds[1]);
-        }
-        ::close(pipeFds[1]);
         // Most kills land among the commits; every fourth may land while
         // the child connects (and recovers what the last kill left).
-        char ready = 0;
-        if (round % 4 != 0) {
-            ASSERT_EQ(::read(pipeFds[0], &ready, 1), 1) << "the child could not commit";
-        }
+        const pid_t child = children.start(round, round % 4 != 0);
+        ASSERT_GT(child, 0) << "the child could not start";
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ::close(pipeFds[0]);
+        const int status = children.reap();
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own, status " << status;
 
         NxDatabase db;
