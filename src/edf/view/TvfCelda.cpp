@@ -1,5 +1,6 @@
 #include "TvfCelda.h"
 
+#include "EstiloControles.h"
 #include "ModoAnalisis.h"
 #include "RegistroPlantilla.h"
 #include "color_bgr.h"
@@ -124,17 +125,8 @@ QColor TvfCelda::ColorPincel() const
 void TvfCelda::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(item_);
-    QFont fuente = font();
     QColor colorTexto = Qt::black;
-    if (RegistroPlantilla.Activa && !(hoja && hoja->IgnorarPlantilla())) {
-        fuente.setFamily(RegistroPlantilla.FuenteNombre);
-        fuente.setPointSize(RegistroPlantilla.FuenteSize);
-        colorTexto = colorFromBgr(RegistroPlantilla.FuenteColor);
-    } else if (hoja) {
-        fuente.setFamily(hoja->Fuente());
-        fuente.setPointSize(hoja->FuenteSize() > 0 ? hoja->FuenteSize() : 8);
-    }
+    const QFont fuente = item_ ? FuenteDeItem(*item_, &colorTexto) : font();
     if (!isEnabled())
         colorTexto = Qt::gray;
     p.fillRect(rect(), ColorPincel());

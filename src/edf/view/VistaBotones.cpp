@@ -19,7 +19,8 @@
 #include "user_interaction.h"
 #include "widget_balloon_hint.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,7 +34,14 @@ QIcon Glifo(const QString& nombre)
                                                  {"ELIMINAR", "list-remove"},
                                                  {"AYUDARAPIDA", "help-contents"},
                                                  {"VISUALIZAR", "document-open"}};
-    return QIcon::fromTheme(tema.value(nombre));
+    static const QHash<QString, QStyle::StandardPixmap> estilo = {{"AGREGAR", QStyle::SP_FileDialogNewFolder},
+                                                                 {"MODIFICAR", QStyle::SP_FileDialogDetailedView},
+                                                                 {"ELIMINAR", QStyle::SP_TrashIcon},
+                                                                 {"AYUDARAPIDA", QStyle::SP_DialogHelpButton},
+                                                                 {"VISUALIZAR", QStyle::SP_FileDialogContentsView}};
+    // The desktop's icon theme when it has the glyph, else the style's own.
+    const QIcon icono = QIcon::fromTheme(tema.value(nombre));
+    return icono.isNull() ? QApplication::style()->standardIcon(estilo.value(nombre)) : icono;
 }
 
 bool EnGrillaABM(const TItemPuntoComponente& item)

@@ -62,7 +62,7 @@ QStringList TodosLosTipos()
                   {"Valores", "Femenino&#13;&#10;Masculino"}, {"Columnas", "2"}, {"Ancho", "250"},
                   {"Descripcion", "Sexo"}});
     i << Item(9, {{"Tabla", d}, {"Campo", "TipoDocumento"}, {"Titulo", "Documento:"}, {"Ancho", "300"},
-                  {"Items", "DNI&#13;&#10;Pasaporte"}, {"Valores", "DNI&#13;&#10;Pasaporte"}});
+                  {"Items", "DNI&#13;&#10;Pasaporte"}, {"Valores", "DNI&#13;&#10;Pasaporte"}, {"Columnas", "2"}});
     i << Item(7, {{"Tabla", d}, {"Campo", "Apellido"}, {"Titulo", "Lista:"}, {"Ancho", "300"}});
     i << Item(14, {{"Ancho", "500"}});
     i << Item(5, {{"Tabla", "ndsInstitucionesUniversitarias"}, {"Ancho", "400"}, {"Alto", "90"},
@@ -75,12 +75,14 @@ QStringList TodosLosTipos()
                    {"Filas", "&#13;&#10;Doctorado&#13;&#10;Maestría"},
                    {"Campos", "TesisDoctsConcluidas&#13;&#10;TesisDoctsActuales&#13;&#10;TesisMasterConcluidas&#13;"
                               "&#10;calc$TesisMasterActuales"},
-                   {"FilasTotal", ""}, {"ColumnasTotal", ""}});
+                   {"FilasTotal", ""}, {"ColumnasTotal", ""}, {"ColumnaAncho", "90"}, {"FilaAlto", "20"},
+                   {"EncabezadoAncho", "90"}, {"EncabezadoAlto", "20"}, {"TituloColumnas", "1"},
+                   {"TituloFilas", "1"}});
     i << Item(13, {{"Titulo", "&Ayuda"}, {"BotonTipo", "4"}, {"Ancho", "80"}, {"Alto", "24"}});
     i << Item(15, {{"Frame", "FotoDocente"}, {"Ancho", "200"}, {"Alto", "40"}});
     i << Item(17, {{"Tabla", d}, {"Campo", "Especialidad"}, {"Descripcion", "Especialidad"}, {"Autollenado", "0"}});
     i << Item(18, {{"Tabla", "ndsInstitucionesUniversitarias"}, {"Campo", "InstitucionUniversitaria"},
-                   {"Ancho", "600"}, {"MostrarABM", "1"}});
+                   {"Ancho", "600"}, {"Alto", "31"}, {"MostrarABM", "1"}});
     i << Item(1, {{"Tabla", d}, {"Campo", "TesisDoctsConcluidas"}, {"Descripcion", "Tesis doctorales"}});
     return i;
 }
@@ -291,3 +293,4 @@ TEST(FichaInstalada, LaDefinicionDelProgramaSeConstruyeSobreUnaFichaEnBlanco)
     EXPECT_TRUE(interaccion->messages.empty());
     f.Captura("Quillane");
 }
+
