@@ -28,7 +28,10 @@ public:
 
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (evento->type() == QEvent::Paint) {
+        // A window whose central widget covers it whole never gets a paint
+        // event of its own: the update request that paints its children is
+        // what tells that the first paint is under way.
+        if (evento->type() == QEvent::Paint || evento->type() == QEvent::UpdateRequest) {
             objeto->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
                 accion_();

@@ -436,6 +436,7 @@ TEST_F(Flujos, ImportSwapsTheWholeFolderAndLeavesNothingBeside)
     EXPECT_FALSE(QFileInfo::exists(sistema() + "/Notas.txt"));
     QStringList junto = QDir(programa.path()).entryList({"Ficha del Sistema*"}, QDir::AllEntries | QDir::Hidden);
     junto.removeAll("Ficha del Sistema.lock");  // the engine's, while connected
+    junto.removeAll("Ficha del Sistema.nxdb");  // the engine's main database, while connected
     EXPECT_EQ(junto, (QStringList{"Ficha del Sistema", "Ficha del Sistema-Backup.ql06"}));
 }
 
