@@ -5,6 +5,7 @@
 
 #include "ArchivosInstalacion.h"
 #include "EsquemaFicha.h"
+#include "FControlador.h"
 #include "FControladorArranque.h"
 #include "user_interaction.h"
 
