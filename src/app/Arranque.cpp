@@ -56,6 +56,7 @@ TArranque::TPreparacion TArranque::Preparar()
 
     try {
         cfCrearTemporal();
+        cfPrepararFichaDelSistema();
     } catch (const EError& error) {
         showMessage(error.mensaje(), QStringLiteral("Error"), MessageIcon::Error);
         return TPreparacion::InstalacionIncompleta;

@@ -26,7 +26,7 @@ TComandoCli ComandoImportar()
                     throw EError(QStringLiteral("La ficha no fue importada."));
                 modulo.Desconectar();
                 consola.salida << QStringLiteral("Ficha importada en la Ficha del Sistema. Copia de seguridad: %1\n")
-                                      .arg(cfRutaAplicacion() + QStringLiteral("Ficha del Sistema-Backup.ql06"));
+                                      .arg(cfRutaDatos() + QStringLiteral("Ficha del Sistema-Backup.ql06"));
                 return SalidaTerminada;
             }};
 }

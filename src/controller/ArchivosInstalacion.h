@@ -1,5 +1,7 @@
 #pragma once
-// Names of the installation's entries, relative to the program folder.
+// Names of the installation's entries. The system record and "Temporales"
+// lie in the data folder (cfRutaDatos), the others in the program folder
+// (cfRutaAplicacion); in a portable folder the two are one.
 
 #include <QString>
 

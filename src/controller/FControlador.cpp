@@ -1,5 +1,7 @@
 #include "FControlador.h"
 
+#include "ArchivosInstalacion.h"
+#include "ConfiguracionSistema.h"
 #include "ObjetosPrograma.h"
 #include "errors.h"
 
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 #include <cmath>
 
@@ -119,19 +122,78 @@ QString cfUltimaEntrada()
 
 // ---------------------------------------------------------------- folders
 
-QString cfRutaAplicacion()
+namespace {
+
+QString carpetaForzada(const char* variable)
 {
-    const QString forzada = qEnvironmentVariable("QUILLANE_CARPETA_PROGRAMA");
-    if (!forzada.isEmpty())
-        return conSeparador(QDir::cleanPath(QDir(forzada).absolutePath()));
+    const QString forzada = qEnvironmentVariable(variable);
+    if (forzada.isEmpty())
+        return {};
+    return conSeparador(QDir::cleanPath(QDir(forzada).absolutePath()));
+}
+
+QString carpetaEjecutable()
+{
     if (QCoreApplication::instance())
         return conSeparador(QCoreApplication::applicationDirPath());
     return conSeparador(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2));
 }
 
+// <prefix>/share/quillane/ of an installed program whose executable lies in
+// <prefix>/bin/, when it holds the form definition; empty otherwise. Found
+// relative to the executable, so a tree installed under DESTDIR or moved
+// elsewhere still finds its files.
+QString carpetaInstalada()
+{
+    const QString ejecutable = carpetaEjecutable();
+    if (QFileInfo::exists(ejecutable + ArchivosInstalacion::Formulario))
+        return {};  // a portable folder
+    const QString compartida =
+        conSeparador(QDir::cleanPath(ejecutable + QStringLiteral("../share/quillane")));
+    if (QFileInfo::exists(compartida + ArchivosInstalacion::Formulario))
+        return compartida;
+    return {};
+}
+
+QString carpetaDeUsuario()
+{
+    // The desktop's application data location for this program's names,
+    // the same for the window program and the command-line one whatever
+    // name the running executable has.
+    return conSeparador(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
+                        ConfiguracionSistema::Organizacion + QLatin1Char('/') + ConfiguracionSistema::Aplicacion);
+}
+
+}  // namespace
+
+QString cfRutaAplicacion()
+{
+    if (const QString forzada = carpetaForzada("QUILLANE_CARPETA_PROGRAMA"); !forzada.isEmpty())
+        return forzada;
+    if (const QString instalada = carpetaInstalada(); !instalada.isEmpty())
+        return instalada;
+    return carpetaEjecutable();
+}
+
+QString cfRutaDatos()
+{
+    if (const QString forzada = carpetaForzada("QUILLANE_CARPETA_DATOS"); !forzada.isEmpty())
+        return forzada;
+    const bool instalado = qEnvironmentVariableIsEmpty("QUILLANE_CARPETA_PROGRAMA") && !carpetaInstalada().isEmpty();
+    const QString programa = cfRutaAplicacion();
+    if (!instalado && QFileInfo(programa).isWritable())
+        return programa;
+    return carpetaDeUsuario();
+}
+
+bool cfDatosPorUsuario()
+{
+    return QDir(cfRutaDatos()) != QDir(cfRutaAplicacion());
+}
+
 QString cfRutaTemporal()
 {
-    return cfRutaAplicacion() + kTemporales + QLatin1Char('/');
+    return cfRutaDatos() + kTemporales + QLatin1Char('/');
 }
 
 void cfComprobarCarpetaPrograma()
@@ -148,7 +210,9 @@ void cfCrearTemporal()
     // Only "Temporales" itself is made: a program folder that is missing is
     // an installation fault, not something to create.
     cfComprobarCarpetaPrograma();
-    QDir().mkdir(cfRutaAplicacion() + kTemporales);
+    if (cfDatosPorUsuario())
+        QDir().mkpath(cfRutaDatos());
+    QDir().mkdir(cfRutaDatos() + kTemporales);
 }
 
 void cfEliminarTemporal()
@@ -157,7 +221,7 @@ void cfEliminarTemporal()
         cfEliminar(carpeta, true);
     carpetasPropias().clear();
     // The folder itself goes once nobody else's working folder is in it.
-    QDir().rmdir(cfRutaAplicacion() + kTemporales);
+    QDir().rmdir(cfRutaDatos() + kTemporales);
 }
 
 void cfEliminar(const QString& carpeta, bool eliminarCarpeta)

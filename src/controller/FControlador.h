@@ -35,11 +35,26 @@ private:
 };
 
 // Folders and files.
+//
+// The program folder holds the read-only program files (form definition,
+// blank record, help). It is the executable's folder (a portable folder such
+// as the build's), or <prefix>/share/quillane/ beside <prefix>/bin/ for an
+// installed program; QUILLANE_CARPETA_PROGRAMA names another one.
 QString cfRutaAplicacion();  // program folder, ending with a separator
-QString cfRutaTemporal();    // program folder + "Temporales" + separator
+// The data folder holds what the program writes: the system record,
+// "Temporales", "SQLLOG.txt", the import backup and the single-copy lock. A
+// portable program folder that can be written is its own data folder; an
+// installed program (or one whose folder is read-only) keeps its data in the
+// user's data folder (the application data location of the desktop, such as
+// ~/.local/share/sisTRELUX/Quillane/). QUILLANE_CARPETA_DATOS names another
+// one.
+QString cfRutaDatos();       // data folder, ending with a separator
+bool cfDatosPorUsuario();    // the data folder is not the program folder
+QString cfRutaTemporal();    // data folder + "Temporales" + separator
 // Raises EError when the program folder does not exist.
 void cfComprobarCarpetaPrograma();
-// Creates "Temporales" in the program folder (never the program folder).
+// Creates "Temporales" in the data folder (and a per-user data folder
+// itself, never the program folder).
 void cfCrearTemporal();
 // Removes the working folders this process took (cfObtenerAlias), then
 // "Temporales" itself when nothing else is left in it.

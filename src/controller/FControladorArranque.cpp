@@ -1,12 +1,18 @@
 #include "FControladorArranque.h"
 
 #include "ArchivosInstalacion.h"
+#include "FCheckSum.h"
+#include "FContenedor.h"
 #include "FControlador.h"
+#include "atomic_file.h"
+#include "errors.h"
 #include "single_instance.h"
 #include "user_interaction.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 
@@ -21,9 +27,9 @@ struct TComprobacion {
     bool fatal;
 };
 
-bool existeCarpeta(const QString& nombre)
+bool existeCarpetaDeDatos(const QString& nombre)
 {
-    return QFileInfo(cfRutaAplicacion() + nombre).isDir();
+    return QFileInfo(cfRutaDatos() + nombre).isDir();
 }
 
 bool existeArchivo(const QString& nombre)
@@ -35,17 +41,20 @@ bool existeArchivo(const QString& nombre)
 
 bool cfInstanciaActiva(const QString& nombre)
 {
-    // The system record and "Temporales" belong to the program folder, not
-    // to a user: the lock lies there, so two users of one installation
-    // never run two copies on the same record.
-    return SingleInstance::heldElsewhere(QLatin1Char('.') + nombre, cfRutaAplicacion());
+    // The lock lies beside the system record and "Temporales" it guards: in a
+    // portable folder two users never run two copies on its one record; an
+    // installed program gives each user a record of their own.
+    if (cfDatosPorUsuario())
+        QDir().mkpath(cfRutaDatos());
+    return SingleInstance::heldElsewhere(QLatin1Char('.') + nombre, cfRutaDatos());
 }
 
 void cfComprobarIntegridad()
 {
     using namespace ArchivosInstalacion;
     const TComprobacion comprobaciones[] = {
-        {"Se está comprobando la existencia de la ficha del sistema", [] { return existeCarpeta(FichaDelSistema); },
+        {"Se está comprobando la existencia de la ficha del sistema",
+         [] { return existeCarpetaDeDatos(FichaDelSistema); },
          "No se encontró la Quillane del sistema. La misma se ha movido o borrado", true},
         {"Se está comprobando la existencia del archivo interno AddFiles", [] { return existeArchivo(FichaEnBlanco); },
          "No se encontró el archivo interno de comprobación del sistema. El mismo se ha movido o borrado", true},
@@ -61,6 +70,32 @@ void cfComprobarIntegridad()
         if (!c.superada())
             cfMostrarError(QString::fromUtf8(c.mensaje), c.fatal);
     }
+}
+
+void cfPrepararFichaDelSistema()
+{
+    using namespace ArchivosInstalacion;
+    const QString sistema = cfRutaDatos() + FichaDelSistema;
+    const QString enBlanco = cfRutaAplicacion() + FichaEnBlanco;
+    // A portable folder brings its own system record; a missing one there is
+    // an installation fault the check reports.
+    if (!cfDatosPorUsuario() || QFileInfo::exists(sistema) || !QFileInfo::exists(enBlanco))
+        return;
+    cfRegistrar(QStringLiteral("FControlador.cfPrepararFichaDelSistema: Se creará la ficha del sistema en ") +
+                sistema);
+    QDir().mkpath(cfRutaDatos());
+    // Made in a folder of its own and renamed when whole: a run stopped
+    // half-way leaves no system record that looks complete.
+    temporaries::removeStale(sistema);
+    QTemporaryDir nueva(temporaries::patternBeside(sistema));
+    if (!nueva.isValid())
+        throw EError(QStringLiteral("No se pudo crear la ficha del sistema en ") + QDir::toNativeSeparators(sistema));
+    cfDescomprimir(enBlanco, nueva.path());
+    if (!cfComprobarCheckSum(nueva.path()))
+        throw EError(QStringLiteral("El archivo interno de la ficha en blanco está dañado"));
+    if (!QDir().rename(nueva.path(), sistema))
+        throw EError(QStringLiteral("No se pudo crear la ficha del sistema en ") + QDir::toNativeSeparators(sistema));
+    nueva.setAutoRemove(false);
 }
 
 void cfMostrarError(const QString& mensaje, bool fatal)

@@ -10,10 +10,17 @@ inline const QString kNombreInstanciaUnica = QStringLiteral("ZireZuzuz");
 
 // True when another live copy of this installation (any user) holds
 // `nombre`; otherwise this copy takes it and keeps it until the process
-// ends. The lock file lies in the program folder.
+// ends. The lock file lies in the data folder.
 bool cfInstanciaActiva(const QString& nombre);
 
-// Checks that the installation in the program folder is complete. Every
+// On the first start of an installed program, makes the user's system
+// record from the installed blank record. Does nothing when the data folder
+// is the program folder or the record is already there. Raises EError when
+// the record cannot be made.
+void cfPrepararFichaDelSistema();
+
+// Checks that the installation is complete: the system record in the data
+// folder, the program files in the program folder. Every
 // check runs even when an earlier one failed; a missing required entry is
 // fatal (see cfMostrarError), a missing help file only warns.
 void cfComprobarIntegridad();

@@ -423,7 +423,7 @@ void TfrmAsistenteConvertirFicha::prepararArchivo()
 
 void TfrmAsistenteConvertirFicha::noConvertir()
 {
-    const QString carpeta = cfRutaAplicacion() + QStringLiteral("Ficha 2002");
+    const QString carpeta = cfRutaDatos() + QStringLiteral("Ficha 2002");
     if (QFileInfo::exists(carpeta) || !QDir().mkdir(carpeta))
         throw EError(QStringLiteral("No se pudo crear la carpeta %1.").arg(carpeta));
     cfCopiar(cfRutaVersionAnterior(), carpeta + QStringLiteral("/QuillD.tdb"));
@@ -439,7 +439,7 @@ void TfrmAsistenteConvertirFicha::convertir()
     convirtiendo_ = true;
     try {
         const QString origen = modoArchivo_ ? archivo_ : cfRutaVersionAnterior();
-        const QString destino = modoArchivo_ ? carpeta_ : cfRutaAplicacion() + QStringLiteral("Ficha del Sistema");
+        const QString destino = modoArchivo_ ? carpeta_ : cfRutaDatos() + QStringLiteral("Ficha del Sistema");
         cfImportarFichaAnterior(modulo_, origen, destino, [this](int porcentaje, const QString& mensaje) {
             progreso_->setValue(porcentaje);
             estado_->setText(mensaje);

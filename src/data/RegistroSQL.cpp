@@ -10,7 +10,7 @@ namespace RegistroSQL {
 
 QString rutaArchivo()
 {
-    return cfRutaAplicacion() + QStringLiteral("SQLLOG.txt");
+    return cfRutaDatos() + QStringLiteral("SQLLOG.txt");
 }
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// "SQLLOG.txt" in the program folder: the warnings of the memory queries, five
+// "SQLLOG.txt" in the data folder: the warnings of the memory queries, five
 // lines each (a rule, date and time, the text, the rule, an empty line).
 // A log longer than 512 lines is emptied before the next warning, so it never
 // grows without bound.
@@ -10,7 +10,7 @@ namespace RegistroSQL {
 
 inline constexpr int kMaximoLineas = 512;
 
-QString rutaArchivo();  // cfRutaAplicacion() + "SQLLOG.txt"
+QString rutaArchivo();  // cfRutaDatos() + "SQLLOG.txt"
 
 // Appends one warning. A log that cannot be written is skipped: the warning
 // is shown to the user all the same.

@@ -3,6 +3,7 @@
 #include "ConsultasCatalogo.h"
 #include "EsquemaFicha.h"
 #include "FControlador.h"
+#include "FControladorArranque.h"
 #include "ReglasDatos.h"
 #include "TnxBaseDatos.h"
 #include "TnxMemQuery.h"
@@ -265,7 +266,9 @@ void TdmQuillane::Conectar(const QString& carpeta)
 
 void TdmQuillane::ConectarFichaSistema()
 {
-    Conectar(cfRutaAplicacion() + QStringLiteral("Ficha del Sistema"));
+    // An installed program's user meets a system record on first use.
+    cfPrepararFichaDelSistema();
+    Conectar(cfRutaDatos() + QStringLiteral("Ficha del Sistema"));
 }
 
 void TdmQuillane::Desconectar()

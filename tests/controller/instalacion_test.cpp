@@ -5,6 +5,7 @@
 
 #include "ArchivosInstalacion.h"
 #include "EsquemaFicha.h"
+#include "FControlador.h"
 #include "FControladorArranque.h"
 #include "user_interaction.h"
 
@@ -100,4 +101,101 @@ TEST(Instalacion, TheSystemRecordIsMadeOnlyWhenMissing)
 
     EXPECT_NE(ejecutarGenerador({"ficha-en-blanco", programa.filePath("no-hay-datos"), programa.filePath("x")}), 0);
     EXPECT_FALSE(QFileInfo::exists(programa.filePath("x")));
+}
+
+namespace {
+
+// Points QUILLANE_CARPETA_DATOS at a folder for the guard's lifetime: a user's
+// data folder apart from the program folder, as an installed program has.
+class CarpetaDatosDeUsuario {
+public:
+    CarpetaDatosDeUsuario() : carpeta_(raiz_.filePath("usuario/datos"))
+    {
+        qputenv("QUILLANE_CARPETA_DATOS", QFile::encodeName(carpeta_));
+    }
+    ~CarpetaDatosDeUsuario() { qunsetenv("QUILLANE_CARPETA_DATOS"); }
+    QString ruta() const { return carpeta_ + QLatin1Char('/'); }
+
+private:
+    QTemporaryDir raiz_;
+    QString carpeta_;
+};
+
+// A program folder with the read-only program files only, no system record.
+void instalarArchivosDePrograma(const ProgramFolderGuard& programa)
+{
+    using namespace ArchivosInstalacion;
+    for (const QString& archivo : {FichaEnBlanco, Formulario, Ayuda})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLANE_PROGRAM_DIR "/") + archivo, programa.file(archivo)));
+}
+
+}  // namespace
+
+TEST(Instalacion, APortableFolderThatCanBeWrittenKeepsItsOwnData)
+{
+    ProgramFolderGuard programa;
+    instalarArchivosDePrograma(programa);
+    EXPECT_EQ(cfRutaDatos(), cfRutaAplicacion());
+    EXPECT_FALSE(cfDatosPorUsuario());
+    EXPECT_EQ(cfRutaTemporal(), programa.file("Temporales/"));
+    // A portable folder brings its own record: a missing one is reported by
+    // the check, not quietly made.
+    cfPrepararFichaDelSistema();
+    EXPECT_FALSE(QFileInfo::exists(programa.file(ArchivosInstalacion::FichaDelSistema)));
+}
+
+TEST(Instalacion, TheUsersSystemRecordIsMadeFromTheBlankRecordOnFirstStartAndKeptAfterwards)
+{
+    ProgramFolderGuard programa;
+    instalarArchivosDePrograma(programa);
+    const CarpetaDatosDeUsuario datos;
+    ASSERT_TRUE(cfDatosPorUsuario());
+    EXPECT_EQ(cfRutaTemporal(), datos.ruta() + "Temporales/");
+    const QString sistema = datos.ruta() + ArchivosInstalacion::FichaDelSistema;
+
+    // First start: nothing of the user's exists yet.
+    cfCrearTemporal();
+    cfPrepararFichaDelSistema();
+    EXPECT_TRUE(cfComprobarCheckSum(sistema));
+    EXPECT_TRUE(QFileInfo(datos.ruta() + "Temporales").isDir());
+    EXPECT_FALSE(QFileInfo::exists(programa.file(ArchivosInstalacion::FichaDelSistema)));
+    EXPECT_FALSE(QFileInfo::exists(programa.file("Temporales")));
+    // No half-made folder is left beside it.
+    EXPECT_EQ(QDir(datos.ruta()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({ArchivosInstalacion::FichaDelSistema, "Temporales"}));
+
+    ScopedScriptedInteraction usuario;
+    cfAnularTerminacion();
+    cfComprobarIntegridad();  // the record in the data folder, the rest in the program folder
+    EXPECT_TRUE(usuario->messages.empty()) << usuario->messageTexts().join('\n').toStdString();
+    EXPECT_FALSE(cfTerminacionSolicitada());
+
+    // The program works on the user's record, and the next start uses it.
+    {
+        TdmQuillane modulo;
+        modulo.ConectarFichaSistema();
+        modulo.AbrirConsultas();
+        ponerApellido(modulo, "Del usuario");
+        modulo.Desconectar();
+    }
+    cfPrepararFichaDelSistema();
+    TdmQuillane modulo;
+    modulo.ConectarFichaSistema();
+    modulo.AbrirConsultas();
+    EXPECT_EQ(apellido(modulo), "Del usuario");
+    modulo.Desconectar();
+    cfEliminarTemporal();
+}
+
+TEST(Instalacion, WithoutItsSystemRecordTheUsersDataFolderFailsTheCheckWhenNoBlankRecordIsInstalled)
+{
+    ProgramFolderGuard programa;
+    const CarpetaDatosDeUsuario datos;
+    cfPrepararFichaDelSistema();  // nothing to make it from
+    ScopedScriptedInteraction usuario;
+    cfAnularTerminacion();
+    cfComprobarIntegridad();
+    EXPECT_TRUE(cfTerminacionSolicitada());
+    EXPECT_EQ(usuario->messages.size(), 4u);
+    cfAnularTerminacion();
 }

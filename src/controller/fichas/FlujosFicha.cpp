@@ -44,7 +44,7 @@ QString nombreDe(const QString& archivo)
 
 QString carpetaSistema()
 {
-    return cfRutaAplicacion() + ArchivosInstalacion::FichaDelSistema;
+    return cfRutaDatos() + ArchivosInstalacion::FichaDelSistema;
 }
 
 // A folder beside the system record that receives an imported record; after
@@ -375,7 +375,7 @@ bool TFlujosFicha::ImportarArchivo(const QString& archivo)
     {
         TOperacionEnCurso operacion(avisos_, QStringLiteral("Cargando ficha: %1...").arg(nombreDe(archivo)));
         const QString sistema = carpetaSistema();
-        const QString respaldo = cfRutaAplicacion() + kArchivoRespaldo;
+        const QString respaldo = cfRutaDatos() + kArchivoRespaldo;
 
         // The imported record is extracted and checked in a folder of its
         // own beside the system record, and the two folders change places

@@ -98,7 +98,7 @@ void TComponentePresentadorMVP::Avisar(int punto, TAbrirOperacion operacion)
 
 void TComponentePresentadorMVP::DefinicionNueva()
 {
-    const QString ruta = cfRutaAplicacion() + QStringLiteral("$tmp_edform32xml.00fb");
+    const QString ruta = cfRutaDatos() + QStringLiteral("$tmp_edform32xml.00fb");
     struct Borrar {
         QString ruta;
         ~Borrar() { QFile::remove(ruta); }
