@@ -37,7 +37,7 @@ QIcon Glifo(const QString& nombre)
     static const QHash<QString, QStyle::StandardPixmap> estilo = {{"AGREGAR", QStyle::SP_FileDialogNewFolder},
                                                                  {"MODIFICAR", QStyle::SP_FileDialogDetailedView},
                                                                  {"ELIMINAR", QStyle::SP_TrashIcon},
-                                                                 {"AYUDARAPIDA", QStyle::SP_DialogHelpButton},
+                                                                 {"AYUDARAPIDA", QStyle::SP_MessageBoxQuestion},
                                                                  {"VISUALIZAR", QStyle::SP_FileDialogContentsView}};
     // The desktop's icon theme when it has the glyph, else the style's own.
     const QIcon icono = QIcon::fromTheme(tema.value(nombre));
