@@ -135,6 +135,11 @@ def fila(ancho_total, *celdas):
         items += celda if isinstance(celda, list) else [celda]
     fijo = len(items) - 1  # one pixel between containers
     flexibles = []
+    # An item that continues a row is placed as far down as the margin of
+    # the item before it: every item but the last takes the first one's
+    # margin, so the whole row stands on one line.
+    for item in items[1:-1]:
+        item["Margen"] = items[0].get("Margen", 10)
     for i, item in enumerate(items):
         item["Alineacion"] = 1 if i == 0 else 0
         borde = 2 + (0 if i == 0 else item.get("Margen", 10))
