@@ -17,6 +17,18 @@ const QString kDedicacion = QStringLiteral("Dedicación en horas reloj semanales
 
 using Modo = TfrmRevisarBase::Modo;
 
+void TfrmRevisarBase::construirDesempenoNoAcademico()
+{
+    explicacion(kHoras);
+    campoTexto(kDedicacion, QStringLiteral("HsRelojSemanales"), true);
+    explicacion(kArea);
+    campoArea();
+    referencia(kInstitucion, QStringLiteral("Institucion"));
+    referencia(QStringLiteral("Cargo:"), QStringLiteral("Cargo"));
+    chequeos(Horas | Area);
+    terminar();
+}
+
 TfrmRevisarCargosDocentesActual::TfrmRevisarCargosDocentesActual(TdmQuillane& modulo, QWidget* parent)
     : TfrmRevisarBase(modulo, QStringLiteral("nxqCargosDocentesActual"), Modo::Revisar, parent)
 {
@@ -77,14 +89,7 @@ TfrmRevisarCargosDocentesNoAcademicoActual::TfrmRevisarCargosDocentesNoAcademico
 {
     setObjectName(QStringLiteral("frmRevisarCargosDocentesNoAcademicoActual"));
     setWindowTitle(QStringLiteral("Revisar desempeño no académico actual"));
-    explicacion(kHoras);
-    campoTexto(kDedicacion, QStringLiteral("HsRelojSemanales"), true);
-    explicacion(kArea);
-    campoArea();
-    referencia(kInstitucion, QStringLiteral("Institucion"));
-    referencia(QStringLiteral("Cargo:"), QStringLiteral("Cargo"));
-    chequeos(Horas | Area);
-    terminar();
+    construirDesempenoNoAcademico();
 }
 
 TfrmRevisarCargosDocentesNoAcademicoPasado::TfrmRevisarCargosDocentesNoAcademicoPasado(TdmQuillane& modulo,
@@ -93,14 +98,7 @@ TfrmRevisarCargosDocentesNoAcademicoPasado::TfrmRevisarCargosDocentesNoAcademico
 {
     setObjectName(QStringLiteral("frmRevisarCargosDocentesNoAcademicoPasado"));
     setWindowTitle(QStringLiteral("Revisar desempeño no académico Pasado"));
-    explicacion(kHoras);
-    campoTexto(kDedicacion, QStringLiteral("HsRelojSemanales"), true);
-    explicacion(kArea);
-    campoArea();
-    referencia(kInstitucion, QStringLiteral("Institucion"));
-    referencia(QStringLiteral("Cargo:"), QStringLiteral("Cargo"));
-    chequeos(Horas | Area);
-    terminar();
+    construirDesempenoNoAcademico();
 }
 
 TfrmRevisarProyectosInvestigacion::TfrmRevisarProyectosInvestigacion(TdmQuillane& modulo, QWidget* parent)

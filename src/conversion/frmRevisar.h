@@ -48,6 +48,8 @@ protected:
     void referenciaCasillas(const QString& etiqueta, const QStringList& textos, const QStringList& campos);
     void chequeos(int cuales) { chequeos_ = cuales; }
     void terminar();
+    // Everything the current and the past non-academic post dialogs show.
+    void construirDesempenoNoAcademico();
 
 private:
     bool chequear();
