@@ -11,6 +11,8 @@
 #include "ficha_anterior.h"
 #include "frmAsistenteConvertirFicha.h"
 #include "settings_store.h"
+#include "dialogos_prueba.h"
+#include "prueba_conversion.h"
 #include "test_support.h"
 #include "user_interaction.h"
 
@@ -28,24 +30,11 @@
 
 namespace {
 
+using namespace prueba_conversion;
+
 using A = TfrmAsistenteConvertirFicha;
 
 const QString kCapturas = QStringLiteral(QUILLANE_PROGRAM_DIR "/../tests/capturas/");
-
-void cuandoAbra(const QString& nombre, std::function<void(QDialog&)> accion)
-{
-    auto* reloj = new QTimer;
-    reloj->setInterval(5);
-    QObject::connect(reloj, &QTimer::timeout, [reloj, nombre, accion] {
-        auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialogo || dialogo->objectName() != nombre)
-            return;
-        reloj->stop();
-        reloj->deleteLater();
-        accion(*dialogo);
-    });
-    reloj->start();
-}
 
 QVariant primero(const NxResult& r)
 {

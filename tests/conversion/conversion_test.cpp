@@ -7,6 +7,7 @@
 #include "dmFichaTDB.h"
 #include "dmQuillane.h"
 #include "ficha_anterior.h"
+#include "prueba_conversion.h"
 #include "test_support.h"
 #include "user_interaction.h"
 
@@ -75,16 +76,12 @@ TEST(BusquedasConversion, ActivitiesSplitAtTheFirstSeparatorTheTextHolds)
     EXPECT_TRUE(TdmFichaTDB::SepararActividades("Álgebra I").isEmpty());
 }
 
-// A blank record of the build, connected and with every query open.
-class ConversionSobreFicha : public ::testing::Test {
+// The conversion on a blank record of the build, with an empty debug log.
+class ConversionSobreFicha : public prueba_conversion::FichaEnBlanco {
 protected:
     void SetUp() override
     {
-        carpeta = dir.filePath("Ficha");
-        cfDescomprimir(QStringLiteral(QUILLANE_PROGRAM_DIR "/AddFiles.ZireZuzuz"), carpeta);
-        modulo = std::make_unique<TdmQuillane>();
-        modulo->Conectar(carpeta);
-        modulo->AbrirConsultas();
+        FichaEnBlanco::SetUp();
         TRegistroDepuracion::instancia().vaciar();
     }
 
@@ -94,7 +91,6 @@ protected:
         TdmFichaTDB(*modulo).Convertir(anterior(), [this](int p, const QString& m) { informes << qMakePair(p, m); });
     }
     QString anterior() const { return dir.filePath("QuillD.tdb"); }
-    TnxMemQuery& q(const char* nombre) { return modulo->consulta(QString::fromUtf8(nombre)); }
     QVariant v(const char* consulta, const char* campo) { return q(consulta).value(QString::fromUtf8(campo)); }
     // The first row of a list whose text starts with the prefix, in the list's own order.
     int primeraQueEmpieza(const char* consulta, const char* columna, const char* id, const QString& prefijo)
@@ -106,9 +102,6 @@ protected:
         return -1;
     }
 
-    QTemporaryDir dir;
-    QString carpeta;
-    std::unique_ptr<TdmQuillane> modulo;
     QList<QPair<int, QString>> informes;
 };
 

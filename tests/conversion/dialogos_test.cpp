@@ -7,6 +7,8 @@
 #include "dmQuillane.h"
 #include "frmRevisar.h"
 #include "frmSeleccionar.h"
+#include "dialogos_prueba.h"
+#include "prueba_conversion.h"
 #include "test_support.h"
 #include "user_interaction.h"
 
@@ -27,28 +29,14 @@
 
 namespace {
 
+using namespace prueba_conversion;
+
 const QString kCapturas = QStringLiteral(QUILLANE_PROGRAM_DIR "/../tests/capturas/");
 
 void capturar(QWidget& ventana, const QString& nombre)
 {
     QDir().mkpath(kCapturas);
     ventana.grab().save(kCapturas + nombre + QStringLiteral(".png"));
-}
-
-// Runs the action on the modal dialog with that name as soon as it is open.
-void cuandoAbra(const QString& nombre, std::function<void(QDialog&)> accion)
-{
-    auto* reloj = new QTimer;
-    reloj->setInterval(5);
-    QObject::connect(reloj, &QTimer::timeout, [reloj, nombre, accion] {
-        auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialogo || dialogo->objectName() != nombre)
-            return;
-        reloj->stop();
-        reloj->deleteLater();
-        accion(*dialogo);
-    });
-    reloj->start();
 }
 
 template <typename T>
@@ -64,18 +52,8 @@ void pulsar(QWidget& ventana, const char* boton)
     QTest::mouseClick(hijo<QAbstractButton>(ventana, boton), Qt::LeftButton);
 }
 
-class Dialogos : public ::testing::Test {
+class Dialogos : public FichaEnBlanco {
 protected:
-    void SetUp() override
-    {
-        carpeta = dir.filePath("Ficha");
-        cfDescomprimir(QStringLiteral(QUILLANE_PROGRAM_DIR "/AddFiles.ZireZuzuz"), carpeta);
-        modulo = std::make_unique<TdmQuillane>();
-        modulo->Conectar(carpeta);
-        modulo->AbrirConsultas();
-    }
-
-    TnxMemQuery& q(const char* nombre) { return modulo->consulta(QString::fromUtf8(nombre)); }
     int id(const char* consulta, const char* campo) { return q(consulta).value(QString::fromUtf8(campo)).toInt(); }
     QVariant enTabla(const QString& sql)
     {
@@ -99,9 +77,6 @@ protected:
     }
 
     ScopedScriptedInteraction usuario;
-    QTemporaryDir dir;
-    QString carpeta;
-    std::unique_ptr<TdmQuillane> modulo;
 };
 
 TEST_F(Dialogos, InstitutionNotInTheListShowsTheFirstInstitution)
