@@ -2,6 +2,7 @@
 
 #include "IComponentePresentadorMVP.h"
 #include "ModoAnalisis.h"
+#include "TDependenciaValor.h"
 #include "TPanelContenedor.h"
 #include "TScrollBoxContenedor.h"
 #include "TVistaFormulario.h"
@@ -57,8 +58,10 @@ TPanelContenedor* ContenedorDe(QWidget* control)
     return nullptr;
 }
 
-TManejadorEntrada::TManejadorEntrada(TVistaFormulario* vista) : QObject(vista), vista_(vista)
+TManejadorEntrada::TManejadorEntrada(TVistaFormulario* vista)
+    : QObject(vista), vista_(vista), dependencia_(new TDependenciaValor(vista))
 {
+    dependencia_->setParent(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
         // The data control of this view that holds a focused widget.
         auto controlDe = [this](QWidget* w) -> QWidget* {
@@ -94,8 +97,12 @@ void TManejadorEntrada::SetClase(QObject* control, TClaseControl clase)
 
 void TManejadorEntrada::Adjuntar(TPanelContenedor& contenedor, bool adjuntar)
 {
+    QList<QWidget*> gobernantes;
     for (QWidget* control : contenedor.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const TClaseControl clase = Clase(control);
+        if (!ModoAnalisis &&
+            (clase == TClaseControl::Lookup || clase == TClaseControl::Casilla || clase == TClaseControl::Opciones))
+            gobernantes.append(control);
         int adjunto = control->property(kAdjunto).toInt();
         const int antes = adjunto;
         auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(ItemDeControl(control));
@@ -150,6 +157,9 @@ void TManejadorEntrada::Adjuntar(TPanelContenedor& contenedor, bool adjuntar)
                 connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { ContarCaracteres(memo); });
         }
     }
+    // The governed items follow the stored values once every handler is in place.
+    for (QWidget* control : gobernantes)
+        dependencia_->Adjuntar(control, adjuntar);
 }
 
 bool TManejadorEntrada::eventFilter(QObject* objeto, QEvent* evento)

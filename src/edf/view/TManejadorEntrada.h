@@ -10,6 +10,7 @@
 #include <QPointer>
 
 class QWidget;
+class TDependenciaValor;
 class TPanelContenedor;
 class TVistaFormulario;
 class TItemPuntoComponente;
@@ -61,6 +62,7 @@ private:
     void InformarError(const std::exception& error) const;
 
     TVistaFormulario* vista_;
+    TDependenciaValor* dependencia_;
     bool cortando_ = false;
 };
 

@@ -191,16 +191,6 @@ void TComponentePresentadorMVP::IrAPunto(int punto, int subPunto)
         panel->setUpdatesEnabled(true);
 }
 
-bool TComponentePresentadorMVP::AbrirPuntoModal(int, const QStringList*, int, bool, bool, bool, bool)
-{
-    return false;
-}
-
-bool TComponentePresentadorMVP::AbrirPuntoSeleccion(int, QString&, bool, const QString&, const QString&)
-{
-    return false;
-}
-
 int TComponentePresentadorMVP::Guardar()
 {
     if (documento_.PuntoActual() == -1)

@@ -5,8 +5,9 @@
 // items find their tables, enables or disables the form, relays build stages
 // and carries the editing commands of the main window.
 //
-// Modal points (AbrirPuntoModal, AbrirPuntoSeleccion) are shown by a modal
-// window built elsewhere; here they are virtual and report "not accepted".
+// Modal points (AbrirPuntoModal, AbrirPuntoSeleccion, PresentadorModal.cpp)
+// show one point in a window of its own (TfrmPuntoModal) with a child
+// presenter of this class.
 
 #include "IComponentePresentadorMVP.h"
 #include "TArchivoEDF.h"
@@ -97,6 +98,7 @@ public:
     std::function<void(IComponentePresentadorMVP*)>& AlTerminarApertura() override { return alTerminarApertura_; }
 
 private:
+    friend class TAperturaModal;
     void RelevarEtapa(int etapa);
     void Avisar(int punto, TAbrirOperacion operacion);
     // The focused widget of the view's window, when it has one.

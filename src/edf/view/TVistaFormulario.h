@@ -109,8 +109,11 @@ public:
     static void OlvidarMarcos();
 
     // Extension point of the selection boxes (type 17): what the box's
-    // button runs. Without one, the button raises AlClickBoton only.
+    // button runs. Without one, the button runs SeleccionarCuadro.
     std::function<void(QWidget* cuadro)> AlSeleccionarCuadro;
+    // The selection box's button: the selection window over the box's
+    // selection table and the chosen row written back (VistaSeleccion.cpp).
+    void SeleccionarCuadro(QWidget* cuadro);
 
 private:
     // --- Building (TVistaFormulario.cpp) ---

@@ -333,13 +333,10 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
                                              QLineEdit::TrailingPosition);
             elegir->setText(QStringLiteral("Seleccionar"));
             connect(elegir, &QAction::triggered, this, [this, &edit] {
-                if (AlSeleccionarCuadro) {
+                if (AlSeleccionarCuadro)
                     AlSeleccionarCuadro(&edit);
-                } else if (eventos_.AlClickBoton) {
-                    auto* s = dynamic_cast<IHojaCuadroSeleccionPropiedades*>(ItemDeControl(&edit));
-                    auto* h = dynamic_cast<IItemPuntoHojaPropiedades*>(ItemDeControl(ContenedorDe(&edit)));
-                    eventos_.AlClickBoton(s ? s->Punto() : 0, h ? h->EventoID() : 0);
-                }
+                else
+                    SeleccionarCuadro(&edit);
             });
         }
         edit.setAccessibleName(accesible);

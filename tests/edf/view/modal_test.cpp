@@ -1,0 +1,143 @@
+// Modal points over a blank record: the add/modify/delete grid opens a point
+// of the definition in a modal window; what is accepted reaches the table
+// files, what is cancelled leaves them as they were.
+
+#include "EstadoModal.h"
+#include "ModoAnalisis.h"
+#include "data_source.h"
+#include "dmQuillane.h"
+#include "errors.h"
+#include "formulario_prueba.h"
+#include "mem_dataset.h"
+#include "modal_prueba.h"
+#include "user_interaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTest>
+
+using namespace prueba;
+
+namespace {
+
+// A point kept out of the whole ficha: shown only in modal windows.
+QStringList PuntoOculto(const QString& titulo, const QStringList& items)
+{
+    QStringList lineas = Punto(titulo, items);
+    lineas[0].replace(QStringLiteral("Visible=\"1\""), QStringLiteral("Visible=\"0\""));
+    return lineas;
+}
+
+QStringList GrillaABM(const QString& tabla, int punto, bool transaccion, bool edicion, int eventoID)
+{
+    return Item(10, {{"Nombre", "abm" + tabla}, {"Tabla", tabla}, {"Ancho", "500"}, {"Alto", "90"},
+                     {"Campos", "Titulo&#13;&#10;Pais"}, {"Titulos", "Título&#13;&#10;País"},
+                     {"Medidas", "300&#13;&#10;150"}, {"Punto", QString::number(punto)}, {"TablaABM", tabla},
+                     {"Transaccion", transaccion ? "1" : "0"}, {"Edicion", edicion ? "1" : "0"},
+                     {"BotonAgregar", "1"}, {"BotonModificar", "1"}, {"BotonEliminar", "1"},
+                     {"EventoID", QString::number(eventoID)}});
+}
+
+QStringList CuadroTitulos(const QString& campo, const QString& descripcion, bool articulo, bool plural,
+                          const QString& tabla = QStringLiteral("ndsTitulosGrado"))
+{
+    return Item(1, {{"Nombre", "txt" + campo}, {"Tabla", tabla}, {"Campo", campo}, {"Requerido", "1"},
+                    {"Descripcion", descripcion}, {"Articulo", articulo ? "1" : "0"},
+                    {"Plural", plural ? "1" : "0"}, {"Ancho", "300"}});
+}
+
+// Point 0 lists the first degrees; point 1 edits one (with a list of
+// postgraduate degrees inside, point 2); point 3 is taller than any screen.
+QStringList Definicion(bool transaccion = false, bool edicion = false)
+{
+    QStringList alto;
+    for (int i = 0; i < 30; ++i)
+        alto << Item(1, {{"Nombre", QStringLiteral("txt%1").arg(i)}, {"Tabla", "ndsTitulosGrado"},
+                         {"Campo", "Titulo"}, {"Descripcion", QStringLiteral("línea %1").arg(i)}});
+    QStringList grado;
+    grado << Item(0, {{"Titulo", "Título de grado obtenido"}, {"Ancho", "450"}, {"Margen", "0"}})
+          << CuadroTitulos("Titulo", "título", true, false) << CuadroTitulos("Pais", "países", true, true)
+          << CuadroTitulos("OtraInstitucion", "institución", false, false)
+          << GrillaABM("ndsTitulosPosgrado", 2, false, false, 41);
+    return prueba::Definicion(
+        Punto("Títulos", GrillaABM("ndsTitulosGrado", 1, transaccion, edicion, 40)) +
+        PuntoOculto("título de grado", grado) +
+        PuntoOculto("título de posgrado", CuadroTitulos("Titulo", "título", true, false, "ndsTitulosPosgrado")) +
+        PuntoOculto("muy alto", alto));
+}
+
+class PuntosModales : public ::testing::Test {
+protected:
+    void Abrir(bool transaccion = false, bool edicion = false)
+    {
+        f.Abrir(Definicion(transaccion, edicion));
+        f.Vista().Notificaciones().AlResultadoModal = [this](TOperacionModal& o) { resultados.push_back(o); };
+        f.Vista().Notificaciones().AlClickBoton = [this](int punto, int id) { clicks.push_back({punto, id}); };
+        f.Presentador().AlMostrarRequerido() = [this](int, int, int, const QString& mensaje) {
+            requeridos << mensaje;
+        };
+    }
+    MemDataset& Titulos() { return *f.Modulo()->fuenteDatos("ndsTitulosGrado").dataset(); }
+    std::vector<QVariantList> FilasTitulos()
+    {
+        return LeerTabla(f.Carpeta(), "Titulos", "SELECT Titulo, Pais FROM Titulos ORDER BY idTitulos");
+    }
+    void AgregarFila(const QString& titulo)
+    {
+        Titulos().append();
+        Titulos().setValue("Titulo", titulo);
+        Titulos().post();
+    }
+    QPushButton* BotonGrilla(const QString& texto) { return Boton(*f.Vista().PanelCompuesto(), texto); }
+    // After every way out: no window left, no current button, no principal point.
+    void EsperarTodoLiberado()
+    {
+        EXPECT_TRUE(f.Ventana().findChildren<TfrmPuntoModal*>().isEmpty());
+        EXPECT_EQ(f.Presentador().BotonActual(), nullptr);
+        EXPECT_EQ(PuntoPrincipalModal, 0);
+        EXPECT_EQ(f.Presentador().PresentadorModal(), nullptr);
+    }
+
+    ScopedScriptedInteraction interaccion;
+    Formulario f{true};
+    std::vector<TOperacionModal> resultados;
+    std::vector<std::pair<int, int>> clicks;
+    QStringList requeridos;
+};
+
+}  // namespace
+
+TEST_F(PuntosModales, AgregarYAceptarGuardaLaFilaEInformaLosRequeridos)
+{
+    Abrir();
+    QString titulo;
+    QStringList botones;
+    EnLaVentana([&](TfrmPuntoModal& v) {
+        titulo = v.windowTitle();
+        for (QPushButton* b : v.findChildren<QPushButton*>())
+            if (b->parentWidget()->objectName() == u"PanelBotones")
+                botones << b->text();
+        EXPECT_EQ(f.Presentador().BotonActual(), BotonGrilla("&Agregar"));
+        EXPECT_EQ(PuntoPrincipalModal, 1);
+        QLineEdit* cuadro = Cuadro(v, "título");
+        cuadro->setFocus();
+        Escribir(cuadro, "Licenciatura en Física");
+        QTest::mouseClick(v.BotonAceptar(), Qt::LeftButton);
+    });
+    QTest::mouseClick(BotonGrilla("&Agregar"), Qt::LeftButton);
+
+    EXPECT_EQ(titulo, "Agregar título de grado");
+    EXPECT_EQ(botones, (QStringList{"&Aceptar", "&Cancelar"}));
+    ASSERT_EQ(FilasTitulos().size(), 1u);
+    EXPECT_EQ(FilasTitulos()[0][0], "Licenciatura en Física");
+    EXPECT_EQ(requeridos, (QStringList{"Debe especificar los países.", "Debe especificar la institución."}));
+    ASSERT_EQ(resultados.size(), 1u);
+    EXPECT_EQ(resultados[0].Punto, 1);
+    EXPECT_EQ(resultados[0].PuntoPrincipal, 0);
+    EXPECT_EQ(resultados[0].Resultado, 1);
+    EXPECT_EQ(resultados[0].OrigenDatos, &f.Modulo()->fuenteDatos("ndsTitulosGrado"));
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{1, 40}}));
+    EXPECT_FALSE(Titulos().isEditing());
+    EsperarTodoLiberado();
+}
