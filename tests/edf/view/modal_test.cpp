@@ -3,6 +3,7 @@
 // files, what is cancelled leaves them as they were.
 
 #include "EstadoModal.h"
+#include "TPanelContenedor.h"
 #include "ModoAnalisis.h"
 #include "data_source.h"
 #include "dmQuillane.h"
@@ -139,5 +140,179 @@ TEST_F(PuntosModales, AgregarYAceptarGuardaLaFilaEInformaLosRequeridos)
     EXPECT_EQ(resultados[0].OrigenDatos, &f.Modulo()->fuenteDatos("ndsTitulosGrado"));
     EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{1, 40}}));
     EXPECT_FALSE(Titulos().isEditing());
+    EsperarTodoLiberado();
+}
+
+TEST_F(PuntosModales, CancelarConCambiosPreguntaYNoGuardaNada)
+{
+    Abrir();
+    bool abiertaTrasNo = false;
+    EnLaVentana([&](TfrmPuntoModal& v) {
+        Escribir(Cuadro(v, "título"), "Profesorado");
+        interaccion->messageAnswers = {MessageButton::No, MessageButton::Yes};
+        QTest::mouseClick(v.BotonCancelar(), Qt::LeftButton);
+        abiertaTrasNo = v.isVisible();
+        QTest::mouseClick(v.BotonCancelar(), Qt::LeftButton);
+    });
+    QTest::mouseClick(BotonGrilla("&Agregar"), Qt::LeftButton);
+
+    EXPECT_TRUE(abiertaTrasNo);
+    EXPECT_EQ(interaccion->messageTexts(), (QStringList{"¿Está seguro que desea cancelar los cambios?",
+                                                        "¿Está seguro que desea cancelar los cambios?"}));
+    EXPECT_EQ(interaccion->messages[0].caption, "Confirmación");
+    EXPECT_TRUE(FilasTitulos().empty());
+    EXPECT_TRUE(Titulos().isEmpty());
+    ASSERT_EQ(resultados.size(), 1u);
+    EXPECT_EQ(resultados[0].Resultado, 2);
+    EXPECT_TRUE(requeridos.isEmpty());
+    EsperarTodoLiberado();
+}
+
+TEST_F(PuntosModales, SinCambiosSeCierraConEscOLaCajaDeCierreSinPreguntar)
+{
+    Abrir();
+    EnLaVentana([](TfrmPuntoModal& v) { QTest::keyClick(&v, Qt::Key_Escape); });
+    QTest::mouseClick(BotonGrilla("&Agregar"), Qt::LeftButton);
+    EnLaVentana([](TfrmPuntoModal& v) { v.close(); });
+    QTest::mouseClick(BotonGrilla("&Agregar"), Qt::LeftButton);
+
+    EXPECT_TRUE(interaccion->messages.empty());
+    ASSERT_EQ(resultados.size(), 2u);
+    EXPECT_EQ(resultados[1].Resultado, 2);
+    EXPECT_TRUE(FilasTitulos().empty());
+    EsperarTodoLiberado();
+}
+
+TEST_F(PuntosModales, ConTransaccionCancelarDejaLasTablasComoEstaban)
+{
+    Abrir(true, true);
+    AgregarFila("Ingeniería");
+    const auto antes = FilasTitulos();
+    // Modify: the typed change goes; add with Edicion: the row posted at once goes too.
+    for (const QString boton : {"&Modificar", "&Agregar"}) {
+        EnLaVentana([&](TfrmPuntoModal& v) {
+            QLineEdit* cuadro = Cuadro(v, "título");
+            cuadro->selectAll();
+            Escribir(cuadro, "Arquitectura");
+            interaccion->messageAnswers = {MessageButton::Yes};
+            QTest::keyClick(&v, Qt::Key_Escape);
+        });
+        QTest::mouseClick(BotonGrilla(boton), Qt::LeftButton);
+        EXPECT_EQ(FilasTitulos(), antes) << boton.toStdString();
+        EXPECT_EQ(Titulos().recordCount(), 1);
+        EXPECT_EQ(Titulos().fieldByName("Titulo").asString(), "Ingeniería");
+    }
+    EXPECT_EQ(interaccion->messages.size(), 2u);
+    EsperarTodoLiberado();
+}
+
+TEST_F(PuntosModales, ModificarYAceptarConTransaccionGuardaAlMomento)
+{
+    Abrir(true, true);
+    AgregarFila("Ingeniería");
+    EnLaVentana([&](TfrmPuntoModal& v) {
+        EXPECT_EQ(v.windowTitle(), "Modificar título de grado");
+        QLineEdit* cuadro = Cuadro(v, "título");
+        EXPECT_EQ(cuadro->text(), "Ingeniería");
+        cuadro->selectAll();
+        Escribir(cuadro, "Ingeniería Civil");
+        QTest::mouseClick(v.BotonAceptar(), Qt::LeftButton);
+    });
+    QTest::mouseClick(BotonGrilla("&Modificar"), Qt::LeftButton);
+    ASSERT_EQ(FilasTitulos().size(), 1u);
+    EXPECT_EQ(FilasTitulos()[0][0], "Ingeniería Civil");
+    EsperarTodoLiberado();
+}
+
+TEST_F(PuntosModales, EliminarAvisaAntesDePreguntarYBorraSoloConSi)
+{
+    Abrir();
+    AgregarFila("Ingeniería");
+    interaccion->messageAnswers = {MessageButton::No};
+    QTest::mouseClick(BotonGrilla("&Eliminar"), Qt::LeftButton);
+    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(FilasTitulos().size(), 1u);
+
+    interaccion->messageAnswers = {MessageButton::Yes};
+    QTest::mouseClick(BotonGrilla("&Eliminar"), Qt::LeftButton);
+    EXPECT_TRUE(FilasTitulos().empty());
+    EXPECT_EQ(interaccion->messageTexts(), (QStringList{"¿Está seguro que desea eliminar el registro seleccionado?",
+                                                        "¿Está seguro que desea eliminar el registro seleccionado?"}));
+    EXPECT_EQ(interaccion->messages[0].caption, "Confirmación");
+
+    // Over an empty table: the click is told, nothing is asked or opened.
+    QTest::mouseClick(BotonGrilla("&Eliminar"), Qt::LeftButton);
+    QTest::mouseClick(BotonGrilla("&Modificar"), Qt::LeftButton);
+    EXPECT_EQ(interaccion->messages.size(), 2u);
+    EXPECT_EQ(clicks.size(), 4u);
+    EXPECT_TRUE(resultados.empty());
+}
+
+TEST_F(PuntosModales, VentanasAnidadasInformanElPuntoPrincipal)
+{
+    Abrir();
+    int principalDentro = -1;
+    EnLaVentana([&](TfrmPuntoModal& exterior) {
+        EnLaVentana([&](TfrmPuntoModal& interior) {
+            EXPECT_EQ(interior.windowTitle(), "Agregar título de posgrado");
+            principalDentro = PuntoPrincipalModal;
+            Escribir(Cuadro(interior, "título"), "Doctorado");
+            QTest::mouseClick(interior.BotonAceptar(), Qt::LeftButton);
+        });
+        QTest::mouseClick(Boton(*exterior.Vista().PanelCompuesto(), "&Agregar"), Qt::LeftButton);
+        EXPECT_EQ(f.Presentador().PresentadorModal(), &exterior.Presentador());
+        EXPECT_EQ(exterior.Presentador().PresentadorModal(), nullptr);
+        exterior.close();
+    });
+    QTest::mouseClick(BotonGrilla("&Agregar"), Qt::LeftButton);
+
+    EXPECT_EQ(principalDentro, 1);
+    ASSERT_EQ(resultados.size(), 2u);
+    EXPECT_EQ(resultados[0].Punto, 2);
+    EXPECT_EQ(resultados[0].PuntoPrincipal, 1);
+    EXPECT_EQ(resultados[0].Resultado, 1);
+    EXPECT_EQ(resultados[1].Punto, 1);
+    EXPECT_EQ(resultados[1].PuntoPrincipal, 0);
+    EXPECT_EQ(resultados[1].Resultado, 2);
+    // The inner window's clicks reach the outer view's handler.
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{2, 41}, {1, 40}}));
+    const auto posgrado = LeerTabla(f.Carpeta(), "Titulos", "SELECT Titulo FROM Titulos WHERE idTiposTitulo <> 1");
+    ASSERT_EQ(posgrado.size(), 1u);
+    EXPECT_EQ(posgrado[0][0], "Doctorado");
+    EXPECT_TRUE(FilasTitulos().size() == 1u);
+    EsperarTodoLiberado();
+}
+
+TEST_F(PuntosModales, ElTamanoSigueAlContenidoYALaPantalla)
+{
+    Abrir();
+    const QRect pantalla = QGuiApplication::primaryScreen()->geometry();
+    struct Caso {
+        int punto;
+        bool ampliado;
+    };
+    for (const Caso caso : {Caso{2, false}, Caso{3, false}, Caso{2, true}}) {
+        QSize tamano;
+        int anchoContenido = 0, fondo = 0;
+        EnLaVentana([&](TfrmPuntoModal& v) {
+            tamano = v.size();
+            QWidget* contenido = v.Vista().PanelCompuesto();
+            for (QWidget* c : contenido->findChildren<TPanelContenedor*>(Qt::FindDirectChildrenOnly)) {
+                fondo = std::max(fondo, c->geometry().bottom() + 1);
+                if (anchoContenido == 0)
+                    anchoContenido = c->width();
+            }
+            v.close();
+        });
+        f.Presentador().AbrirPuntoModal(caso.punto, nullptr, 0, false, caso.ampliado, false, false);
+        if (caso.ampliado) {
+            EXPECT_EQ(tamano.width(), qRound(pantalla.width() / 1.3));
+        } else if (caso.punto == 3) {
+            EXPECT_EQ(tamano.height(), pantalla.height() - 80);
+            EXPECT_EQ(tamano.width(), anchoContenido + 20 + 16);
+        } else {
+            EXPECT_EQ(tamano, QSize(anchoContenido + 20, fondo + 20 + TfrmPuntoModal::kAltoPanel - 10));
+        }
+    }
     EsperarTodoLiberado();
 }
