@@ -113,7 +113,9 @@ public:
         ventana_->CrearBotones(ModoAnalisis, aceptar, editable);
 
         vista.SetAmpliado(ampliado);
-        vista.SetAjustarTitulos(false);
+        // Titles grow to their wrapped text here too: the designed heights
+        // hold the text only in the font the definition was drawn with.
+        vista.SetAjustarTitulos(true);
         ventana_->PrepararTamano(TamanoInicial(ampliado));
         p_.documento_.LeerPuntoEn(hijo, punto);
         return *ventana_;

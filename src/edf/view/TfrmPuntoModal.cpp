@@ -86,7 +86,7 @@ TfrmPuntoModal::TfrmPuntoModal(QWidget* parent)
     TScrollBoxContenedor* scroll = vista_->ContenedorDesplazable();
     scroll->setFrameShape(QFrame::NoFrame);
     // The window is sized to its content; the bar shows only past the screen.
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     panel_ = new TPanelDegradado(this);
     panel_->setObjectName(QStringLiteral("PanelBotones"));
@@ -229,7 +229,12 @@ void TfrmPuntoModal::AjustarTamano(bool ampliado)
     int ancho = 2 * borde;
     if (!contenedores.isEmpty()) {
         const QRect c1 = contenedores.first()->geometry();
-        ancho = c1.x() + c1.width() + 2 * borde - c1.x();
+        // The first container sets the width; a wider one further down
+        // widens the window rather than being cut.
+        int derecha = c1.x() + c1.width();
+        for (const TPanelContenedor* c : contenedores)
+            derecha = std::max(derecha, c->geometry().x() + c->width());
+        ancho = derecha + 2 * borde - c1.x();
         if (c1.x() >= 21) {
             const QList<QWidget*> controles = contenido->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             if (controles.size() > 1)
@@ -238,8 +243,12 @@ void TfrmPuntoModal::AjustarTamano(bool ampliado)
     }
     const QRect pantalla = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
     alto = std::min(alto, pantalla.height() - 80);
-    if (contenido->height() > alto - AltoPaneles())
+    // Past the screen the content scrolls, beside it rather than under it.
+    const bool desplazable = contenido->height() > alto - AltoPaneles();
+    if (desplazable)
         ancho += 16;
+    vista_->ContenedorDesplazable()->setVerticalScrollBarPolicy(desplazable ? Qt::ScrollBarAlwaysOn
+                                                                            : Qt::ScrollBarAlwaysOff);
     if (ampliado)
         ancho = static_cast<int>(std::lround(pantalla.width() / 1.3));
     setFixedSize(ancho, alto);

@@ -5,6 +5,7 @@
 #include "TfrmPuntoModal.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -58,6 +59,16 @@ inline QPushButton* Boton(QWidget& padre, const QString& texto)
             return boton;
     }
     return nullptr;
+}
+
+// Saves a picture of a window under the build folder.
+inline QString CapturaVentana(QWidget& ventana, const QString& nombre)
+{
+    const QString carpeta = QCoreApplication::applicationDirPath() + QStringLiteral("/capturas");
+    QDir().mkpath(carpeta);
+    const QString ruta = carpeta + u'/' + nombre + QStringLiteral(".png");
+    ventana.grab().save(ruta);
+    return ruta;
 }
 
 }  // namespace prueba

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QTest>
 
@@ -50,7 +51,7 @@ QStringList CuadroTitulos(const QString& campo, const QString& descripcion, bool
 
 // Point 0 lists the first degrees; point 1 edits one (with a list of
 // postgraduate degrees inside, point 2); point 3 is taller than any screen.
-QStringList Definicion(bool transaccion = false, bool edicion = false)
+QStringList Definicion(bool transaccion = false, bool edicion = false, const QString& campoOtro = {})
 {
     QStringList alto;
     for (int i = 0; i < 30; ++i)
@@ -61,18 +62,27 @@ QStringList Definicion(bool transaccion = false, bool edicion = false)
           << CuadroTitulos("Titulo", "título", true, false) << CuadroTitulos("Pais", "países", true, true)
           << CuadroTitulos("OtraInstitucion", "institución", false, false)
           << GrillaABM("ndsTitulosPosgrado", 2, false, false, 41);
+    const QStringList seleccion =
+        Item(17, {{"Tabla", "ndsTitulosGrado"}, {"Campo", "Institucion"}, {"Descripcion", "institución"},
+                  {"Punto", "4"}, {"MostrarPunto", "1"}, {"TablaSeleccion", "ndsInstitucionesUniversitarias"},
+                  {"CampoSeleccion", "idInstitucionesUniversitarias"}, {"CampoOtro", campoOtro},
+                  {"CampoAsignar", "InstitucionUniversitaria"}, {"EventoID", "50"}, {"Ancho", "400"}});
+    const QStringList instituciones =
+        Item(5, {{"Tabla", "ndsInstitucionesUniversitarias"}, {"Ancho", "420"}, {"Alto", "120"},
+                 {"Campos", "idInstitucionesUniversitarias&#13;&#10;InstitucionUniversitaria"},
+                 {"Titulos", "Código&#13;&#10;Institución"}, {"Medidas", "80&#13;&#10;300"}});
     return prueba::Definicion(
-        Punto("Títulos", GrillaABM("ndsTitulosGrado", 1, transaccion, edicion, 40)) +
+        Punto("Títulos", GrillaABM("ndsTitulosGrado", 1, transaccion, edicion, 40) + seleccion) +
         PuntoOculto("título de grado", grado) +
         PuntoOculto("título de posgrado", CuadroTitulos("Titulo", "título", true, false, "ndsTitulosPosgrado")) +
-        PuntoOculto("muy alto", alto));
+        PuntoOculto("muy alto", alto) + PuntoOculto("institución universitaria", instituciones));
 }
 
 class PuntosModales : public ::testing::Test {
 protected:
-    void Abrir(bool transaccion = false, bool edicion = false)
+    void Abrir(bool transaccion = false, bool edicion = false, const QString& campoOtro = {})
     {
-        f.Abrir(Definicion(transaccion, edicion));
+        f.Abrir(Definicion(transaccion, edicion, campoOtro));
         f.Vista().Notificaciones().AlResultadoModal = [this](TOperacionModal& o) { resultados.push_back(o); };
         f.Vista().Notificaciones().AlClickBoton = [this](int punto, int id) { clicks.push_back({punto, id}); };
         f.Presentador().AlMostrarRequerido() = [this](int, int, int, const QString& mensaje) {
@@ -314,5 +324,237 @@ TEST_F(PuntosModales, ElTamanoSigueAlContenidoYALaPantalla)
             EXPECT_EQ(tamano, QSize(anchoContenido + 20, fondo + 20 + TfrmPuntoModal::kAltoPanel - 10));
         }
     }
+    EsperarTodoLiberado();
+}
+
+TEST_F(PuntosModales, UnAbortoSilenciosoAlIniciarNoAbreNadaNiAvisa)
+{
+    Abrir();
+    f.Vista().Notificaciones().AlIniciarModal = [](int) { throw ESilentAbort(); };
+    QTest::mouseClick(BotonGrilla("&Agregar"), Qt::LeftButton);
+    EXPECT_TRUE(interaccion->messages.empty());
+    EXPECT_TRUE(resultados.empty());
+    EXPECT_TRUE(Titulos().isEmpty());
+    EsperarTodoLiberado();
+}
+
+TEST_F(PuntosModales, UnaFallaAlMostrarDeshaceLaFilaYLaTransaccion)
+{
+    Abrir(true, true);
+    f.Vista().Notificaciones().AlMostrarModal = [](int) { throw std::runtime_error("falla"); };
+    QTest::mouseClick(BotonGrilla("&Agregar"), Qt::LeftButton);
+    EXPECT_EQ(interaccion->messageTexts(), QStringList{"La operación no pudo ser finalizada."});
+    EXPECT_EQ(interaccion->messages[0].caption, "Error");
+    EXPECT_TRUE(FilasTitulos().empty());
+    EXPECT_TRUE(Titulos().isEmpty());
+    EsperarTodoLiberado();
+}
+
+TEST_F(PuntosModales, UnaFallaAlConstruirSeInformaConSuCodigo)
+{
+    Abrir();
+    try {
+        f.Presentador().AbrirPuntoModal(99, nullptr, 0, false, false, false, false);
+        ADD_FAILURE() << "sin error";
+    } catch (const EEDFError& error) {
+        EXPECT_EQ(error.Codigo, 5390);
+        EXPECT_EQ(error.mensaje(), "Ocurrió un error general en el punto actual. Si el problema persiste, "
+                                   "contáctese con el administrador.");
+        EXPECT_EQ(error.Informacion, "edfClasses.TComponentePresentadorMVP.AbrirPuntoModal");
+    }
+    EsperarTodoLiberado();
+}
+
+TEST_F(PuntosModales, UnaVistaDeshabilitadaNoAbrePuntos)
+{
+    Abrir();
+    f.Presentador().Deshabilitar();
+    EXPECT_FALSE(f.Presentador().AbrirPuntoModal(1, nullptr, 1, true, false, false, false));
+    EXPECT_TRUE(resultados.empty());
+}
+
+TEST_F(PuntosModales, EnSoloLecturaSeVeLaFilaActualConSoloCerrar)
+{
+    Abrir();
+    f.Vista().SetSoloLectura(true);
+    QPushButton* ver = BotonGrilla("&Ver formulario de la fila actual");
+    ASSERT_NE(ver, nullptr);
+    QTest::mouseClick(ver, Qt::LeftButton);  // empty table: nothing opens
+    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_TRUE(resultados.empty());
+
+    AgregarFila("Ingeniería");
+    QString titulo;
+    QStringList botones;
+    bool cuadroSoloLectura = false;
+    EnLaVentana([&](TfrmPuntoModal& v) {
+        titulo = v.windowTitle();
+        for (QPushButton* b : v.findChildren<QPushButton*>())
+            if (b->parentWidget()->objectName() == u"PanelBotones")
+                botones << b->text();
+        cuadroSoloLectura = Cuadro(v, "título")->isReadOnly();
+        CapturaVentana(v, "modal_solo_lectura");
+        QTest::mouseClick(v.BotonCancelar(), Qt::LeftButton);
+    });
+    QTest::mouseClick(ver, Qt::LeftButton);
+    EXPECT_EQ(titulo, "Ver formulario de título de grado");
+    EXPECT_EQ(botones, QStringList{"&Cerrar"});
+    EXPECT_TRUE(cuadroSoloLectura);
+    ASSERT_EQ(resultados.size(), 1u);
+    EXPECT_EQ(resultados[0].OrigenDatos, nullptr);
+    EXPECT_FALSE(Titulos().isEditing());
+    EsperarTodoLiberado();
+}
+
+TEST_F(PuntosModales, EnElAnalisisLaVentanaSeImprimeEnUnPdf)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "hay una impresora instalada";
+    Abrir();
+    const QString pdf = QDir(f.Carpeta()).absoluteFilePath("../punto.pdf");
+    interaccion->fileAnswers = {pdf};
+    TModoAnalisisTemporal analisis(true);
+    EnLaVentana([](TfrmPuntoModal& v) {
+        ASSERT_NE(v.BotonImprimir(), nullptr);
+        EXPECT_EQ(v.BotonImprimir()->text(), "&Imprimir");
+        QTest::mouseClick(v.BotonImprimir(), Qt::LeftButton);
+    });
+    EXPECT_FALSE(f.Presentador().AbrirPuntoModal(2, nullptr, 0, false, false, false, false));
+    ASSERT_EQ(interaccion->dialogs.size(), 1u);
+    EXPECT_EQ(interaccion->dialogs[0].defaultSuffix, "pdf");
+    QFile archivo(pdf);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(archivo.read(5) == "%PDF-");
+    EsperarTodoLiberado();
+}
+
+// The installed definition over a blank record: a degree added through its
+// modal point, and a post whose activities are added inside its window and
+// dropped with it.
+class FichaInstaladaModal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.Presentador().AbrirDefinicion(QStringLiteral(QUILLANE_SOURCE_DIR "/installation/Quillane.edf"));
+        f.Presentador().AbrirPunto(-1, -1);
+    }
+    ScopedScriptedInteraction interaccion;
+    Formulario f{true, QSize(1000, 800)};
+};
+
+TEST_F(FichaInstaladaModal, UnTituloDeGradoSeAgregaDesdeSuPunto)
+{
+    const QStringList tablas{"ndsTitulosGrado"};
+    EnLaVentana([](TfrmPuntoModal& v) {
+        EXPECT_EQ(v.windowTitle(), "Agregar título de grado");
+        CapturaVentana(v, "modal_agregar_titulo_de_grado");
+        Escribir(Cuadro(v, "título"), "Licenciatura en Letras");
+        QLineEdit* anio = Cuadro(v, "año de obtención");
+        anio->selectAll();
+        Escribir(anio, "1998");
+        QTest::mouseClick(v.BotonAceptar(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(f.Presentador().AbrirPuntoModal(10, &tablas, 1, true, false, false, false));
+    const auto filas = LeerTabla(f.Carpeta(), "Titulos", "SELECT Titulo, AnioObtencion, idTiposTitulo FROM Titulos");
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0][0], "Licenciatura en Letras");
+    EXPECT_EQ(filas[0][1].toString(), "1998");
+    EXPECT_EQ(filas[0][2].toLongLong(), 1LL);
+    EXPECT_TRUE(interaccion->messages.empty()) << interaccion->messageTexts().join('\n').toStdString();
+}
+
+TEST_F(FichaInstaladaModal, UnCargoCanceladoSeLlevaSusActividades)
+{
+    const QStringList tablas{"ndsCargosDocentesActual", "ndsCargosDocentesActividadesGrado",
+                             "ndsCargosDocentesActividadesPosgrado"};
+    int principalDentro = -1;
+    EnLaVentana([&](TfrmPuntoModal& cargo) {
+        CapturaVentana(cargo, "modal_cargo_docente_actual");
+        EnLaVentana([&](TfrmPuntoModal& actividad) {
+            principalDentro = PuntoPrincipalModal;
+            CapturaVentana(actividad, "modal_actividad_de_grado");
+            QTest::mouseClick(actividad.BotonAceptar(), Qt::LeftButton);
+        });
+        QTest::mouseClick(Boton(*cargo.Vista().PanelCompuesto(), "&Agregar"), Qt::LeftButton);
+        interaccion->messageAnswers = {MessageButton::Yes};
+        QTest::mouseClick(cargo.BotonCancelar(), Qt::LeftButton);
+    });
+    EXPECT_FALSE(f.Presentador().AbrirPuntoModal(14, &tablas, 1, true, false, true, true));
+    EXPECT_EQ(principalDentro, 14);
+    EXPECT_TRUE(LeerTabla(f.Carpeta(), "CargosDocentes", "SELECT * FROM CargosDocentes").empty());
+    EXPECT_TRUE(LeerTabla(f.Carpeta(), "CargosActividadesGrado", "SELECT * FROM CargosActividadesGrado").empty());
+    EXPECT_TRUE(f.Modulo()->fuenteDatos("ndsCargosDocentesActual").dataset()->isEmpty());
+    EXPECT_EQ(PuntoPrincipalModal, 0);
+}
+
+TEST_F(PuntosModales, LaSeleccionSinOtroAsignaLaFilaElegida)
+{
+    Abrir();
+    AgregarFila("Ingeniería");
+    MemDataset& instituciones = *f.Modulo()->fuenteDatos("ndsInstitucionesUniversitarias").dataset();
+    EnLaVentana([&](TfrmPuntoModal& v) {
+        EXPECT_EQ(v.windowTitle(), "Seleccionar institución universitaria");
+        EXPECT_EQ(v.CasillaOtro(), nullptr);
+        EXPECT_EQ(f.Presentador().BotonActual(), f.PorNombre("institución"));
+        instituciones.first();
+        QTest::mouseClick(v.BotonAceptar(), Qt::LeftButton);
+    });
+    auto* cuadro = qobject_cast<QLineEdit*>(f.PorNombre("institución"));
+    ASSERT_NE(cuadro, nullptr);
+    cuadro->actions().first()->trigger();
+
+    const auto filas = LeerTabla(f.Carpeta(), "Titulos", "SELECT idInstitucionesUniversitarias FROM Titulos");
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0][0].toLongLong(), 1LL);
+    EXPECT_EQ(cuadro->text(), "Universidad del Norte");
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{4, 50}}));
+    ASSERT_EQ(resultados.size(), 1u);
+    EXPECT_EQ(resultados[0].Punto, 4);
+    EXPECT_EQ(resultados[0].OrigenDatos, nullptr);
+    EsperarTodoLiberado();
+}
+
+TEST_F(PuntosModales, LaSeleccionConOtroGuardaElTextoPropio)
+{
+    Abrir(false, false, "OtraInstitucion");
+    AgregarFila("Ingeniería");
+    MemDataset& instituciones = *f.Modulo()->fuenteDatos("ndsInstitucionesUniversitarias").dataset();
+    EnLaVentana([&](TfrmPuntoModal& v) {
+        ASSERT_NE(v.CasillaOtro(), nullptr);
+        EXPECT_FALSE(v.CasillaOtro()->isChecked());
+        EXPECT_FALSE(v.EditOtro()->isEnabled());
+        QTest::mouseClick(v.CasillaOtro(), Qt::LeftButton, {}, QPoint(6, v.CasillaOtro()->height() / 2));
+        EXPECT_TRUE(v.EditOtro()->isEnabled());
+        EXPECT_TRUE(v.CasillaOtro()->font().bold());
+        EXPECT_FALSE(v.Vista().PanelCompuesto()->isEnabled());
+        EXPECT_EQ(instituciones.fieldByName("idInstitucionesUniversitarias").asInteger(), 1000);
+        Escribir(v.EditOtro(), "Instituto Balseiro");
+        CapturaVentana(v, "modal_seleccion_con_otro");
+        QTest::mouseClick(v.BotonAceptar(), Qt::LeftButton);
+    });
+    auto* cuadro = qobject_cast<QLineEdit*>(f.PorNombre("institución"));
+    cuadro->actions().first()->trigger();
+
+    const auto filas =
+        LeerTabla(f.Carpeta(), "Titulos", "SELECT idInstitucionesUniversitarias, OtraInstitucion FROM Titulos");
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0][0].toLongLong(), 1000LL);
+    EXPECT_EQ(filas[0][1], "Instituto Balseiro");
+    EXPECT_EQ(cuadro->text(), "Instituto Balseiro");
+
+    // Opened again: the box is checked with the text; unchecking gives it up.
+    EnLaVentana([&](TfrmPuntoModal& v) {
+        EXPECT_TRUE(v.CasillaOtro()->isChecked());
+        EXPECT_EQ(v.EditOtro()->text(), "Instituto Balseiro");
+        QTest::mouseClick(v.CasillaOtro(), Qt::LeftButton, {}, QPoint(6, v.CasillaOtro()->height() / 2));
+        EXPECT_EQ(instituciones.recNo(), 0);
+        QTest::mouseClick(v.BotonAceptar(), Qt::LeftButton);
+    });
+    cuadro->actions().first()->trigger();
+    const auto despues =
+        LeerTabla(f.Carpeta(), "Titulos", "SELECT idInstitucionesUniversitarias, OtraInstitucion FROM Titulos");
+    EXPECT_EQ(despues[0][0].toLongLong(), 1LL);
+    EXPECT_TRUE(despues[0][1].isNull());
+    EXPECT_EQ(cuadro->text(), "Universidad del Norte");
     EsperarTodoLiberado();
 }
