@@ -12,6 +12,7 @@
 // index + 1 (0 for a point); the ficha node is 0.
 
 #include "TAdministradorEDF.h"
+
 #include <QIcon>
 #include <QList>
 #include <QPointer>

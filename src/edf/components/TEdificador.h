@@ -8,8 +8,8 @@
 // configured in code; after setting its properties the window calls
 // Loaded(), as the window's stored properties would have been read.
 
-#include "TAdministradorEDF.h"
 #include "EventosComponentes.h"
+#include "TAdministradorEDF.h"
 
 #include <QObject>
 #include <QProgressBar>

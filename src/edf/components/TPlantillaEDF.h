@@ -6,6 +6,7 @@
 // rebuilding it. Colours are $BBGGRR integers.
 
 #include "TAdministradorEDF.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
