@@ -85,6 +85,8 @@ TEST_F(PanelFicha, MuestraElArbolYLaFichaDelSistemaLadoALado)
     for (auto* edit : panel.Edificador().Vista().PanelCompuesto()->findChildren<QLineEdit*>())
         hallado = hallado || edit->text() == "Sistema";
     EXPECT_TRUE(hallado);
+    EXPECT_TRUE(formulario->updatesEnabled());
+    EXPECT_TRUE(arbol.updatesEnabled());
     capturar(ventana, QStringLiteral("panel_ficha"));
 
     // Choosing a point of the tree scrolls the form to it.

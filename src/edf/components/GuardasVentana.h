@@ -16,9 +16,12 @@ public:
 
 class TActualizacionesBloqueadas {
 public:
+    // A widget that is not updating already (an ancestor is locked) is left
+    // alone: disabling it explicitly would keep it dark after the ancestor
+    // unlocks.
     explicit TActualizacionesBloqueadas(QWidget* ventana) : ventana_(ventana), antes_(ventana && ventana->updatesEnabled())
     {
-        if (ventana_)
+        if (antes_)
             ventana_->setUpdatesEnabled(false);
     }
     ~TActualizacionesBloqueadas() { Liberar(); }

@@ -126,6 +126,9 @@ TEST(Administrador, AbrirGrupoConstruyeLaFichaEnteraYAvisaEnOrden)
     EXPECT_EQ(e.edificador->Vista().Formulario(), e.area);
     EXPECT_EQ(e.edificador->Vista().ControlesRegistrados().Cantidad(), 6);
     EXPECT_EQ(e.edificador->Vista().PanelFinal()->geometry(), e.area->rect());
+    // The window was locked while the group opened; nothing stays dark.
+    EXPECT_TRUE(e.edificador->Vista().PanelFinal()->updatesEnabled());
+    EXPECT_TRUE(e.arbol->updatesEnabled());
     EXPECT_EQ(estados.size(), 7u);
     EXPECT_EQ(e.edificador->Presentador().Modulos(), e.administrador->Modulos());
     // Past the end of the group: builder 0.
