@@ -18,6 +18,7 @@
 
 class TVistaFormulario;
 class QProgressBar;
+class TArbolCamposFaltantes;
 
 class TPresentadorMVP : public virtual IPresentadorMVP {
 public:
@@ -95,6 +96,9 @@ public:
     TAbrirPuntoEvento& AlAbrirPunto() override { return alAbrirPunto_; }
     TMostrarRequeridoEvento& AlMostrarRequerido() override { return alMostrarRequerido_; }
     std::function<void(IComponentePresentadorMVP*)>& AlTerminarApertura() override { return alTerminarApertura_; }
+    // Paints on the view the entries of the analysis found missing
+    // (PresentadorResaltar.cpp).
+    void Resaltar(TArbolCamposFaltantes& faltantes);
 
 private:
     void RelevarEtapa(int etapa);
