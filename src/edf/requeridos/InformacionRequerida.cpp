@@ -111,6 +111,12 @@ void TInformacionRequerida::SetMarcado(bool marcado)
             enlace_.Reconstruir();
         return;
     }
+    // The panel takes its room first: the form lays itself out again when
+    // its size changes, which would wipe the painting.
+    if (panel_) {
+        panel_->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     try {
         if (enlace_.Reconstruir)
             enlace_.Reconstruir();
@@ -122,9 +128,23 @@ void TInformacionRequerida::SetMarcado(bool marcado)
             panel_->hide();
         throw;
     }
-    if (panel_)
-        panel_->show();
     VigilarCambios(true);
+}
+
+bool TInformacionRequerida::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // A resized form re-lays out and re-colours its controls: paint the last
+    // evaluation again once it is done.
+    if (evento->type() == QEvent::Resize && marcado_ && !repintarPendiente_) {
+        repintarPendiente_ = true;
+        QTimer::singleShot(0, this, [this] {
+            repintarPendiente_ = false;
+            TComponentePresentadorMVP* presentador = enlace_.Presentador ? enlace_.Presentador() : nullptr;
+            if (marcado_ && presentador && !evaluando_)
+                presentador->Resaltar(arbol_.Analisis());
+        });
+    }
+    return QObject::eventFilter(objeto, evento);
 }
 
 void TInformacionRequerida::Evaluar(bool procesarMensajes)
@@ -167,9 +187,16 @@ void TInformacionRequerida::VigilarCambios(bool vigilar)
     for (const QMetaObject::Connection& conexion : conexiones_)
         disconnect(conexion);
     conexiones_.clear();
+    if (vigilado_)
+        vigilado_->removeEventFilter(this);
+    vigilado_ = nullptr;
     TComponentePresentadorMVP* presentador = enlace_.Presentador ? enlace_.Presentador() : nullptr;
     if (!vigilar || !presentador)
         return;
+    if (TVistaFormulario* vista = presentador->VistaFormulario(); vista && vista->ContenedorDesplazable()) {
+        vigilado_ = vista->ContenedorDesplazable();
+        vigilado_->installEventFilter(this);
+    }
     for (QObject* modulo : presentador->Modulos()) {
         if (!modulo)
             continue;

@@ -63,6 +63,9 @@ public:
     // Milliseconds to wait after a change (tests shorten it).
     void SetEspera(int milisegundos) { temporizador_.setInterval(milisegundos); }
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void Evaluar(bool procesarMensajes);
     void VigilarCambios(bool vigilar);
@@ -75,6 +78,8 @@ private:
     QList<QMetaObject::Connection> conexiones_;
     bool marcado_ = false;
     bool evaluando_ = false;
+    bool repintarPendiente_ = false;
+    QPointer<QObject> vigilado_;  // the form's scroll container, watched for resizes
 };
 
 // The question of generation: `faltantes` pieces of required information

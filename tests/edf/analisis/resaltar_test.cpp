@@ -48,15 +48,12 @@ class FormularioRequerido : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        NxDatabase db;
-        db.setFolder(f.Carpeta());
-        db.connect();
+        NxDatabase& db = f.Modulo()->baseDatos();
         db.execute(QStringLiteral("UPDATE Docentes SET Nombre = NULL"));
         for (const char* titulo : {"'A'", "NULL", "'B'"})
             db.execute(QStringLiteral("INSERT INTO Titulos (idDocentes, idTiposTitulo, Titulo, Pais) "
                                       "VALUES (1, 1, %1, 'AR')")
                            .arg(titulo));
-        db.disconnect();
         f.Modulo()->CerrarConsultas();
         f.Modulo()->AbrirConsultas();
         f.Abrir(prueba::Definicion(Concatenar({
@@ -223,6 +220,10 @@ TEST(InformacionRequerida, RealFormPaintedBesideItsReport)
     QApplication::processEvents();
     EXPECT_GT(panel->Faltantes(), 10);
     EXPECT_TRUE(panel->Informe().front().texto.startsWith("!!Ficha docente - "));
+    // A resize lays the form out again; the painting comes back.
+    ventana.resize(1180, 700);
+    QApplication::processEvents();
+    QApplication::processEvents();
 
     int rojos = 0;
     for (QLineEdit* edit : vista->PanelCompuesto()->findChildren<QLineEdit*>())
