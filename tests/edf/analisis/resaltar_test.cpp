@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLayout>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -32,6 +33,16 @@ using namespace analisis_prueba;
 namespace {
 
 const QColor kRojo(255, 0, 0);
+
+// Processes events until the condition holds or three seconds pass.
+bool EsperarHasta(const std::function<bool()>& condicion)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!condicion() && reloj.elapsed() < 3000)
+        QTest::qWait(10);
+    return condicion();
+}
 
 QStringList Concatenar(std::initializer_list<QStringList> partes)
 {
@@ -152,9 +163,11 @@ TEST_F(FormularioRequerido, TheReportPanelTakesTheTeacherToWhatIsMissing)
     EXPECT_EQ(fila, 1);
 
     // The teacher types the name: shortly after, the line is gone.
+    Control(1)->setFocus();
     QTest::keyClicks(Control(1), QStringLiteral("Ana"));
     QTest::keyClick(Control(1), Qt::Key_Tab);
-    QTRY_COMPARE_WITH_TIMEOUT(panel.Faltantes(), 2, 3000);
+    EXPECT_TRUE(EsperarHasta([&] { return panel.Faltantes() == 2; })) << panel.Faltantes();
+    EXPECT_TRUE(panel.Lista()->findItems(QStringLiteral("1 - Completar el nombre."), Qt::MatchExactly).isEmpty());
 
     comando.SetMarcado(false);
     EXPECT_EQ(reconstrucciones, 2);
