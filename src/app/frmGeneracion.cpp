@@ -154,6 +154,8 @@ FileDialogRequest DialogoGenerar()
 
 bool GenerarFicha(TdmQuillane& modulo, const TEnlaceFormulario& enlace, QWidget* parent)
 {
+    if (enlace.AntesDeGenerar && !enlace.AntesDeGenerar())
+        return false;
     const QString archivo = userInteraction().fileDialog(DialogoGenerar());
     if (archivo.isEmpty())
         return false;

@@ -22,6 +22,9 @@ struct TEnlaceFormulario {
     std::function<void()> Desactivar;
     // Activate the builder group again if the active builder is not active.
     std::function<void()> Reactivar;
+    // Asked before the target is chosen: false stops the generation (the
+    // required-information question, TInformacionRequerida::ConfirmarGeneracion).
+    std::function<bool()> AntesDeGenerar;
 };
 
 class TfrmGeneracion : public QDialog {

@@ -13,6 +13,7 @@ enum TSalidaCli : int {
     SalidaTerminada = 0,
     SalidaFallida = 1,      // the operation failed; the reason is on standard error
     SalidaUsoIncorrecto = 2,
+    SalidaFaltanDatos = 3,  // requeridos: the record lacks required information
 };
 
 struct TConsolaCli {
@@ -64,3 +65,4 @@ TComandoCli ComandoGenerar();
 TComandoCli ComandoImportar();
 TComandoCli ComandoConvertir();
 TComandoCli ComandoTdb();
+TComandoCli ComandoRequeridos();

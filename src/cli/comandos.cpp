@@ -20,6 +20,7 @@ const std::vector<TComandoCli>& ComandosCli()
         ComandoImportar(),
         ComandoConvertir(),
         ComandoTdb(),
+        ComandoRequeridos(),
     };
     return comandos;
 }
@@ -33,7 +34,8 @@ QString UsoCli(const std::vector<TComandoCli>& comandos)
         const QString sinopsis = (c.Nombre + QLatin1Char(' ') + c.Argumentos).trimmed();
         uso += QStringLiteral("  %1\n      %2\n").arg(sinopsis, c.Descripcion);
     }
-    uso += QStringLiteral("\nEstado de salida: 0 terminado, 1 la operación falló, 2 uso incorrecto.\n");
+    uso += QStringLiteral("\nEstado de salida: 0 terminado, 1 la operación falló, 2 uso incorrecto, 3 falta información "
+                          "requerida (requeridos).\n");
     return uso;
 }
 

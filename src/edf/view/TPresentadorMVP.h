@@ -19,6 +19,7 @@
 
 class TVistaFormulario;
 class QProgressBar;
+class TArbolCamposFaltantes;
 
 class TPresentadorMVP : public virtual IPresentadorMVP {
 public:
@@ -96,6 +97,9 @@ public:
     TAbrirPuntoEvento& AlAbrirPunto() override { return alAbrirPunto_; }
     TMostrarRequeridoEvento& AlMostrarRequerido() override { return alMostrarRequerido_; }
     std::function<void(IComponentePresentadorMVP*)>& AlTerminarApertura() override { return alTerminarApertura_; }
+    // Paints on the view the entries of the analysis found missing
+    // (PresentadorResaltar.cpp).
+    void Resaltar(TArbolCamposFaltantes& faltantes);
 
 private:
     friend class TAperturaModal;

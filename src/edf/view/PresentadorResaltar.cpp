@@ -1,0 +1,145 @@
+// TComponentePresentadorMVP::Resaltar and the painting helpers it uses.
+
+#include "PresentadorResaltar.h"
+
+#include "TArbolCamposFaltantes.h"
+#include "TManejadorEntrada.h"
+#include "TPanelContenedor.h"
+#include "TPresentadorMVP.h"
+#include "TVistaFormulario.h"
+#include "data_grid.h"
+#include "data_source.h"
+#include "edfDBFunciones.h"
+#include "edfModelo.h"
+#include "field_binding.h"
+
+#include <QTableView>
+
+namespace {
+
+const QColor kRojo(255, 0, 0);
+
+bool EsEditOMemoEnlazado(const QWidget& control)
+{
+    const TClaseControl clase = TManejadorEntrada::Clase(&control);
+    return (clase == TClaseControl::Cuadro || clase == TClaseControl::Memo) && FieldBinding::of(&control);
+}
+
+// Every container the view built, in build order.
+QList<TPanelContenedor*> Contenedores(TVistaFormulario& vista)
+{
+    QList<TPanelContenedor*> contenedores;
+    TRegistroControles& registro = vista.ControlesRegistrados();
+    for (int i = 0; i < registro.Cantidad(); ++i) {
+        if (auto* contenedor = qobject_cast<TPanelContenedor*>(registro.Control(i)))
+            contenedores << contenedor;
+    }
+    return contenedores;
+}
+
+// The first add/modify/delete grid of the view that lists the entry's field
+// of the same dataset; nullptr when none.
+DataGrid* GrillaDeLaEntrada(const QList<TPanelContenedor*>& contenedores, const ICampoFaltante& entrada,
+                            const IComponentePresentadorMVP::TModulos& modulos)
+{
+    const MemDataset* datos = entrada.DataSet();
+    if (!datos)
+        return nullptr;
+    for (TPanelContenedor* contenedor : contenedores) {
+        auto* grilla = dynamic_cast<TGrillaABMCompuesto*>(contenedor->Item().get());
+        if (!grilla)
+            continue;
+        auto* fuente = qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(modulos, grilla->Tabla()));
+        if (!fuente || !fuente->dataset() || fuente->dataset()->objectName() != datos->objectName())
+            continue;
+        if (!grilla->Campos().Textos().contains(entrada.NombreCampo(), Qt::CaseInsensitive))
+            continue;
+        return contenedor->findChild<DataGrid*>();
+    }
+    return nullptr;
+}
+
+// Adds the rows of the grid whose column of that field is empty.
+void MarcarFilas(DataGrid& grilla, const QString& nombreCampo)
+{
+    DatasetTableModel* modelo = grilla.model();
+    MemDataset* datos = modelo->dataset();
+    if (!datos)
+        return;
+    int campo = -1;
+    for (int c = 0; c < modelo->columnCount() && campo < 0; ++c) {
+        if (modelo->columns().at(c).fieldName.compare(nombreCampo, Qt::CaseInsensitive) == 0)
+            campo = modelo->fieldIndex(c);
+    }
+    if (campo < 0)
+        return;
+    QStringList& marcadas = grilla.markedRows();
+    for (int fila = 0; fila < modelo->rowCount(); ++fila) {
+        const QVariant valor = datos->valueAt(fila, campo);
+        if (!valor.isNull() && !Field::toText(valor).isEmpty())
+            continue;
+        const QString texto = QString::number(fila);
+        if (!marcadas.contains(texto))
+            marcadas << texto;
+    }
+    grilla.table()->viewport()->update();
+}
+
+}  // namespace
+
+void PintarControlFaltante(QWidget& control)
+{
+    QPalette p = control.palette();
+    if (p.color(QPalette::Base) != kRojo)
+        control.setProperty("edfColor", p.color(QPalette::Base));
+    for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(grupo, QPalette::Base, kRojo);
+        p.setColor(grupo, QPalette::Text, Qt::white);
+    }
+    control.setPalette(p);
+}
+
+void QuitarResaltado(TVistaFormulario& vista)
+{
+    for (TPanelContenedor* contenedor : Contenedores(vista)) {
+        for (QWidget* control : contenedor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QColor recordado = control->property("edfColor").value<QColor>();
+            if (!EsEditOMemoEnlazado(*control) || control->palette().color(QPalette::Base) != kRojo ||
+                !recordado.isValid())
+                continue;
+            QPalette p = control->palette();
+            p.setColor(QPalette::Base, recordado);
+            p.setColor(QPalette::Text, Qt::black);
+            control->setPalette(p);
+        }
+        if (auto* grilla = contenedor->findChild<DataGrid*>(); grilla && !grilla->markedRows().isEmpty()) {
+            grilla->markedRows().clear();
+            grilla->table()->viewport()->update();
+        }
+    }
+}
+
+void TComponentePresentadorMVP::Resaltar(TArbolCamposFaltantes& faltantes)
+{
+    if (!vista_)
+        return;
+    const QList<TPanelContenedor*> contenedores = Contenedores(*vista_);
+    for (const PCampoFaltante& entrada : faltantes.Lista()) {
+        auto* contenedor =
+            qobject_cast<TPanelContenedor*>(vista_->ControlesRegistrados().Buscar(QString::number(entrada->ID())));
+        if (contenedor && (!contenedor->Item() || contenedor->Item()->Linea() != entrada->ID()))
+            contenedor = nullptr;
+
+        // Empty fields of modal points show as the rows of the grid that
+        // edits them.
+        if (DataGrid* grilla = GrillaDeLaEntrada(contenedores, *entrada, modulos_))
+            MarcarFilas(*grilla, entrada->NombreCampo());
+
+        if (!contenedor || CampoLleno(*entrada))
+            continue;
+        for (QWidget* control : contenedor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control->isEnabled() && EsEditOMemoEnlazado(*control))
+                PintarControlFaltante(*control);
+        }
+    }
+}
