@@ -29,6 +29,9 @@ struct TComandoCli {
     // The arguments after the name. Failures are thrown: EError (failed),
     // EUsoIncorrecto (wrong arguments).
     std::function<TSalidaCli(const QStringList& argumentos, TConsolaCli& consola)> Ejecutar;
+    // The command lays out text (fonts): the program runs it with a GUI
+    // application on the offscreen platform.
+    bool NecesitaGui = false;
 };
 
 // Wrong arguments for a command; the message says what is wrong.
@@ -45,6 +48,9 @@ private:
 // Every command, in the order the usage lists them.
 const std::vector<TComandoCli>& ComandosCli();
 QString UsoCli(const std::vector<TComandoCli>& comandos = ComandosCli());
+
+// Whether the command the arguments name needs a GUI application.
+bool NecesitaGui(const QStringList& argumentos, const std::vector<TComandoCli>& comandos = ComandosCli());
 
 // Runs the command the arguments name (without the program's own name);
 // no arguments mean "--ayuda". Returns the exit status.
@@ -64,3 +70,4 @@ TComandoCli ComandoGenerar();
 TComandoCli ComandoImportar();
 TComandoCli ComandoConvertir();
 TComandoCli ComandoTdb();
+TComandoCli ComandoImprimir();
