@@ -7,6 +7,7 @@
 #include "ObjetosPrograma.h"
 #include "VentanaFicha.h"
 #include "FlujosFicha.h"
+#include "RecuperacionFichas.h"
 #include "dmQuillane.h"
 #include "errors.h"
 #include "user_interaction.h"
@@ -91,6 +92,7 @@ int TArranque::Continuar()
 
     AgregarEstado(QStringLiteral("Accediendo a la información de la ficha"));
     AbrirConsultas();
+    OfrecerRecuperacion(flujos_.get(), lineaComandos_.ArchivoFicha);
 
     AgregarEstado(QStringLiteral("Inicializando el entorno"));
     CrearVentanaPrincipal();

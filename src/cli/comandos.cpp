@@ -15,6 +15,7 @@ const std::vector<TComandoCli>& ComandosCli()
         ComandoVerificar(),
         ComandoTablas(),
         ComandoExportar(),
+        ComandoImprimir(),
         ComandoOptimizar(),
         ComandoGenerar(),
         ComandoImportar(),
@@ -37,6 +38,15 @@ QString UsoCli(const std::vector<TComandoCli>& comandos)
     uso += QStringLiteral("\nEstado de salida: 0 terminado, 1 la operación falló, 2 uso incorrecto, 3 falta información "
                           "requerida (requeridos).\n");
     return uso;
+}
+
+bool NecesitaGui(const QStringList& argumentos, const std::vector<TComandoCli>& comandos)
+{
+    if (argumentos.isEmpty())
+        return false;
+    const auto comando = std::find_if(comandos.begin(), comandos.end(),
+                                      [&](const TComandoCli& c) { return c.Nombre == argumentos.constFirst(); });
+    return comando != comandos.end() && comando->NecesitaGui;
 }
 
 int EjecutarCli(const QStringList& argumentos, TConsolaCli& consola, const std::vector<TComandoCli>& comandos)

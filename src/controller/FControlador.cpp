@@ -217,11 +217,26 @@ void cfCrearTemporal()
 
 void cfEliminarTemporal()
 {
-    for (const QString& carpeta : std::as_const(carpetasPropias()))
+    for (const QString& carpeta : std::as_const(carpetasPropias())) {
         cfEliminar(carpeta, true);
+        QFile::remove(cfNotaDeOrigen(carpeta));
+    }
     carpetasPropias().clear();
     // The folder itself goes once nobody else's working folder is in it.
     QDir().rmdir(cfRutaDatos() + kTemporales);
+}
+
+void cfAdoptarCarpeta(const QString& carpeta)
+{
+    registrar("cfAdoptarCarpeta", QStringLiteral("Se adoptará la carpeta de trabajo ") + carpeta);
+    if (!carpetasPropias().contains(carpeta))
+        carpetasPropias() << carpeta;
+}
+
+QString cfNotaDeOrigen(const QString& carpeta)
+{
+    QString nota = QDir::cleanPath(carpeta);
+    return nota + QStringLiteral(".origen");
 }
 
 void cfEliminar(const QString& carpeta, bool eliminarCarpeta)

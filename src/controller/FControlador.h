@@ -59,6 +59,12 @@ void cfCrearTemporal();
 // Removes the working folders this process took (cfObtenerAlias), then
 // "Temporales" itself when nothing else is left in it.
 void cfEliminarTemporal();
+// Makes a working folder left by an earlier run this process's own, so that
+// it goes at exit like the ones it took itself (a recovered record).
+void cfAdoptarCarpeta(const QString& carpeta);
+// The note beside a working folder that names the record file it was
+// extracted from: "<folder>.origen". It goes with the folder.
+QString cfNotaDeOrigen(const QString& carpeta);
 void cfEliminar(const QString& carpeta, bool eliminarCarpeta);
 void cfCopiar(const QString& origen, const QString& destino, const TProgreso& progreso = {});
 qint64 cfBytes(const QString& archivo);

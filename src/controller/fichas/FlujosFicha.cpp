@@ -200,7 +200,33 @@ TFlujosFicha::TResultadoCarga TFlujosFicha::cargar(const QString& archivo)
     }
     ficha_.ArchivoFicha = archivo;
     ficha_.CarpetaTrabajo = carpeta;
+    // Should the run end without closing, the next start finds here which
+    // file these changes belong to.
+    if (!AtomicFile::writeWhole(cfNotaDeOrigen(carpeta), QFileInfo(archivo).absoluteFilePath().toUtf8()))
+        registrar("Abrir", QStringLiteral("No se pudo anotar el origen de %1").arg(carpeta));
     return TResultadoCarga::Cargada;
+}
+
+bool TFlujosFicha::Recuperar(const QString& carpeta, const QString& archivo)
+{
+    TOperacionEnCurso operacion(avisos_, QStringLiteral("Recuperando ficha: %1...").arg(nombreDe(archivo)));
+    modulo_.CapturarEstadoActual();
+    try {
+        modulo_.Desconectar();
+        modulo_.Conectar(carpeta);
+        modulo_.AbrirConsultas();
+    } catch (const std::exception& e) {
+        registrar("Recuperar", QStringLiteral("%1 no se pudo conectar: %2").arg(carpeta, motivo(e)));
+        mostrarError(kErrorArchivoDaniado);
+        modulo_.RestaurarEstadoCapturado();
+        return false;
+    }
+    cfAdoptarCarpeta(carpeta);
+    ficha_.Modo = TModoFicha::Generada;
+    ficha_.ArchivoFicha = archivo;
+    ficha_.CarpetaTrabajo = carpeta;
+    ficha_.Modificado = true;
+    return true;
 }
 
 bool TFlujosFicha::Abrir()

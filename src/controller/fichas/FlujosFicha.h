@@ -44,6 +44,11 @@ public:
     // system record is current and the answer is false.
     bool AbrirAlIniciar(const QString& archivo);
 
+    // Opens a working folder left by a run that ended without closing it
+    // (TRecuperacionFichas) as the record file it came from, modified. A
+    // folder the engine cannot use gives E2, and the previous record stays.
+    bool Recuperar(const QString& carpeta, const QString& archivo);
+
     // Save (generated mode): the working folder into the record file.
     bool Guardar();
     // Close (generated mode): asks about unsaved changes, then shows the

@@ -29,8 +29,25 @@ bool sameFile(int fd, const QByteArray& path)
 
 }  // namespace
 
+QString NxFolderLock::lockPath(const QString& folder)
+{
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + QStringLiteral(".lock");
+}
+
+bool NxFolderLock::isHeld(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(lockPath(folder)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;  // no lock file: nobody holds the folder
+    // Asking for a shared lock does not disturb the holder: it fails only
+    // while someone holds the exclusive one.
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // releases the shared lock when it was taken
+    return held;
+}
+
 NxFolderLock::NxFolderLock(const QString& folder)
-    : path_(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + QStringLiteral(".lock"))
+    : path_(lockPath(folder))
 {
     const QByteArray path = QFile::encodeName(path_);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {

@@ -15,6 +15,13 @@ public:
     // Removes the lock file and releases it.
     ~NxFolderLock();
     NxFolderLock(const NxFolderLock&) = delete;
+
+    // Whether a live process holds the folder's lock now. A lock file left
+    // by a process that ended is not held.
+    static bool isHeld(const QString& folder);
+    // The lock file of a folder, held or not.
+    static QString lockPath(const QString& folder);
+
     NxFolderLock& operator=(const NxFolderLock&) = delete;
 
 private:

@@ -36,11 +36,17 @@ TFormularioLeido LeerFormulario(const QString& archivo)
     try {
         documento.Cargar();
         documento.Analizar();
+        leido.tituloFicha = documento.Ficha().Titulo();
         // Each block with its own items only, as the analysis reads them.
         TModoAnalisisTemporal modo(true);
         for (int i = 0; i < documento.CantidadPuntos(); ++i) {
             const auto punto = documento.Puntos(i);
-            leido.puntos.push_back({punto->Nombre(), punto->Titulo(), punto->Visible(), punto->Inicio() + 1});
+            TPuntoLeido leidoPunto{punto->Nombre(), punto->Titulo(), punto->Visible(), punto->Inicio() + 1, {}};
+            for (int s = 0; s < punto->CantidadSubPuntos(); ++s) {
+                const auto sub = punto->SubPunto(s);
+                leidoPunto.subPuntos.push_back({sub->Nombre(), sub->Titulo(), sub->Visible(), sub->Inicio() + 1, {}});
+            }
+            leido.puntos.push_back(std::move(leidoPunto));
             for (int s = -1; s < punto->CantidadSubPuntos(); ++s) {
                 const bool visible = punto->Visible() && (s < 0 || punto->SubPunto(s)->Visible());
                 auto raiz = std::make_shared<TItemPuntoCompuesto>();

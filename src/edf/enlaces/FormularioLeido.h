@@ -29,9 +29,11 @@ struct TPuntoLeido {
     QString titulo;
     bool visible = false;
     int linea = 0;     // of its <Punto line, as shown to the user
+    std::vector<TPuntoLeido> subPuntos;  // in file order
 };
 
 struct TFormularioLeido {
+    QString tituloFicha;              // of the <Ficha line
     std::vector<TPuntoLeido> puntos;  // top-level points, in file order
     std::vector<TItemLeido> items;    // in file order
     int lineaFicha = 2;               // of the <Ficha line
