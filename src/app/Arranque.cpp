@@ -1,6 +1,7 @@
 #include "Arranque.h"
 
 #include "ArchivosInstalacion.h"
+#include "CanalInstancia.h"
 #include "ConfiguracionSistema.h"
 #include "FControlador.h"
 #include "FControladorArranque.h"
@@ -46,6 +47,11 @@ int TArranque::Ejecutar()
 TArranque::TPreparacion TArranque::Preparar()
 {
     if (cfInstanciaActiva(nombreInstancia_)) {
+        // A record file named on the command line goes to the running copy,
+        // which opens it; only when that copy cannot take it is the user told.
+        const QString archivo = lineaComandos_.ArchivoFicha;
+        if (!archivo.isEmpty() && QFileInfo(archivo).isFile() && EntregarAInstanciaActiva(nombreInstancia_, archivo))
+            return TPreparacion::OtraInstancia;
         showMessage(QStringLiteral("Existe una instancia de Quillane ejecutándose. No puede iniciarse más de una vez "
                                    "en un mismo equipo."),
                     QStringLiteral("Información"), MessageIcon::Information);
@@ -152,6 +158,11 @@ void TArranque::CrearVentanaPrincipal()
     ventanaPrincipal_ = std::move(ventana);
     AbrirFichaDeLineaComandos();
     ventanaPrincipal_->show();
+}
+
+void TArranque::EstablecerVentanaPrincipal(std::unique_ptr<QMainWindow> ventana)
+{
+    ventanaPrincipal_ = std::move(ventana);
 }
 
 int TArranque::EjecutarBucleMensajes()

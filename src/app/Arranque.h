@@ -60,11 +60,15 @@ protected:
     virtual TAvisosFicha AvisosFicha() { return {}; }
     // The news window, on the first run of this build.
     virtual void MostrarNovedades() {}
-    // The main window. Until the real one exists this is an empty window
-    // that carries its name and title; like the real one, its creation opens
-    // the record file named on the command line.
+    // The main window. Here a plain window that shows the form and carries
+    // the main window's name (start-up without the application's windows);
+    // like the real one, its creation opens the record file named on the
+    // command line. TArranqueAplicacion makes the real main window.
     virtual void CrearVentanaPrincipal();
     void AbrirFichaDeLineaComandos();
+    // The main window made by a subclass's CrearVentanaPrincipal.
+    void EstablecerVentanaPrincipal(std::unique_ptr<QMainWindow> ventana);
+    QString NombreInstancia() const { return nombreInstancia_; }
     // After the message loop: the queries are closed and the working folders
     // removed.
     void Finalizar();

@@ -1,12 +1,18 @@
 #include "ArranqueAplicacion.h"
 
+#include "ArchivosInstalacion.h"
+#include "CanalInstancia.h"
+#include "ConfiguracionSistema.h"
 #include "FControlador.h"
+#include "ObjetosPrograma.h"
 #include "InformeSoporte.h"
 #include "frmAyudaRapida.h"
 #include "frmDebug.h"
 #include "frmNovedades.h"
+#include "frmPrincipal.h"
 #include "frmSplash.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
@@ -57,9 +63,16 @@ TArranqueAplicacion::~TArranqueAplicacion()
     EstablecerModuloInforme(nullptr);
 }
 
+TfrmPrincipal* TArranqueAplicacion::Principal() const
+{
+    return principal_;
+}
+
 void TArranqueAplicacion::MostrarSplash()
 {
     splash_ = ::MostrarSplash();
+    // Only the main window keeps the program running.
+    splash_->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 void TArranqueAplicacion::AgregarEstado(const QString& estado)
@@ -71,6 +84,7 @@ void TArranqueAplicacion::AgregarEstado(const QString& estado)
 void TArranqueAplicacion::MostrarDebug()
 {
     debug_ = ::MostrarDebug();
+    debug_->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 void TArranqueAplicacion::CrearModuloDatos()
@@ -86,31 +100,68 @@ void TArranqueAplicacion::MostrarNovedades()
 
 void TArranqueAplicacion::CrearVentanaPrincipal()
 {
-    // The steps of the main window's creation, as the splash lists them.
-    AgregarEstado(QStringLiteral("Creando el formulario"));
-    TArranque::CrearVentanaPrincipal();
-    AgregarEstado(QStringLiteral("Finalizando"));
-    ocultarSplashTrasPrimeraPintura();
+    if (!ModuloDatos() || !Flujos()) {
+        // Without a record there is only the plain window; the splash lists
+        // the steps the main window's creation would.
+        AgregarEstado(QStringLiteral("Creando el formulario"));
+        TArranque::CrearVentanaPrincipal();
+        AgregarEstado(QStringLiteral("Finalizando"));
+    } else {
+        auto ventana = std::make_unique<TfrmPrincipal>(*ModuloDatos(), *Flujos());
+        principal_ = ventana.get();
+        ventana->Crear(cfRutaAplicacion() + ArchivosInstalacion::Formulario, LineaComandos().ArchivoFicha,
+                       [this](const QString& estado) { AgregarEstado(estado); });
+        EstablecerVentanaPrincipal(std::move(ventana));
+        principal_->Mostrar();
+        canal_ = std::make_unique<TCanalInstancia>(NombreInstancia(),
+                                                   [this](const QString& archivo) { recibirFicha(archivo); });
+    }
+    if (QMainWindow* ventana = VentanaPrincipal())
+        new TPrimeraPintura(ventana, [this] { alPrimeraPintura(); });
 }
 
-void TArranqueAplicacion::ocultarSplashTrasPrimeraPintura()
+void TArranqueAplicacion::alPrimeraPintura()
 {
-    QMainWindow* ventana = VentanaPrincipal();
-    if (!ventana || !splash_)
+    if (qEnvironmentVariableIsSet(kVariableSalirTrasPintar)) {
+        QCoreApplication::exit(0);
         return;
-    QPointer<TfrmSplash> splash = splash_.get();
-    new TPrimeraPintura(ventana, [splash] {
-        cfEsperar(kEsperaPrimeraPintura, true);
-        if (splash)
-            splash->hide();
-    });
+    }
+    cfEsperar(kEsperaPrimeraPintura, true);
+    if (splash_)
+        splash_->hide();
+    if (principal_ && ConfiguracionSistema::PrimerUso.Leer(cfConfiguracion()))
+        principal_->EjecutarAsistentePrimerUso();
+}
+
+void TArranqueAplicacion::recibirFicha(const QString& archivo)
+{
+    if (!principal_)
+        return;
+    principal_->setWindowState((principal_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    principal_->raise();
+    principal_->activateWindow();
+    principal_->AbrirFichaRecibida(archivo);
 }
 
 TAvisosFicha TArranqueAplicacion::AvisosFicha()
 {
     TAvisosFicha avisos = TArranque::AvisosFicha();
-    avisos.AyudaRapida = [](const QString& nombre, const QString& titulo, const QString& texto) {
-        MostrarAyudaRapida(titulo, texto, nombre);
+    avisos.AyudaRapida = [this](const QString& nombre, const QString& titulo, const QString& texto) {
+        MostrarAyudaRapida(titulo, texto, nombre, principal_);
+    };
+    // The flows exist before the main window; their reports reach it once
+    // it is there.
+    avisos.Estado = [this](const QString& texto) {
+        if (principal_)
+            principal_->MostrarEstado(texto);
+    };
+    avisos.Ocupado = [this](bool ocupado) {
+        if (principal_)
+            principal_->MostrarOcupado(ocupado);
+    };
+    avisos.AsistenteConversion = [this](const QString& archivo) {
+        if (principal_)
+            principal_->EjecutarAsistenteArchivo(archivo);
     };
     return avisos;
 }

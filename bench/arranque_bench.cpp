@@ -1,0 +1,124 @@
+// Start-up of the program to the first paint of its main window with the
+// whole ficha built, against an empty Qt main window shown the same way.
+// Both are whole processes measured from outside: wall time from the start
+// of the process to its end, and its peak resident memory. The program
+// ends at its first paint when QUILLANE_BENCH_SALIR_TRAS_PINTAR is set.
+//
+// The program runs over a copy of the program folder, with settings of its
+// own in which the news window and the first-use wizard are already done.
+
+#include "ConfiguracionSistema.h"
+#include "settings_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRepeticiones = 7;
+
+struct TMedida {
+    double segundos = 0;
+    double megabytes = 0;  // peak resident set
+};
+
+void copiarCarpeta(const QString& origen, const QString& destino)
+{
+    QDir().mkpath(destino);
+    QDirIterator it(origen, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString ruta = it.next();
+        const QString relativa = QDir(origen).relativeFilePath(ruta);
+        if (relativa.startsWith(QLatin1String("Temporales")))
+            continue;
+        if (it.fileInfo().isDir())
+            QDir().mkpath(destino + QLatin1Char('/') + relativa);
+        else
+            QFile::copy(ruta, destino + QLatin1Char('/') + relativa);
+    }
+}
+
+// Runs the program once as a child process; its own rusage gives the peak.
+TMedida ejecutar(const QByteArray& programa, const QList<QByteArray>& entorno)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        for (const QByteArray& variable : entorno)
+            putenv(const_cast<char*>(variable.constData()));
+        execl(programa.constData(), programa.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int estado = 0;
+    rusage uso{};
+    wait4(hijo, &estado, 0, &uso);
+    TMedida medida;
+    medida.segundos = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
+    medida.megabytes = static_cast<double>(uso.ru_maxrss) / 1024.0;
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        std::fprintf(stderr, "  %s terminó con estado %d\n", programa.constData(), estado);
+    return medida;
+}
+
+TMedida mediana(const QByteArray& programa, const QList<QByteArray>& entorno)
+{
+    std::vector<double> tiempos, memorias;
+    ejecutar(programa, entorno);  // warms the disk cache
+    for (int i = 0; i < kRepeticiones; ++i) {
+        const TMedida m = ejecutar(programa, entorno);
+        tiempos.push_back(m.segundos);
+        memorias.push_back(m.megabytes);
+    }
+    std::sort(tiempos.begin(), tiempos.end());
+    std::sort(memorias.begin(), memorias.end());
+    return {tiempos[tiempos.size() / 2], memorias[memorias.size() / 2]};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir trabajo;
+    const QString configuracion = trabajo.filePath(QStringLiteral("config"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuracion));
+    QCoreApplication aplicacion(argc, argv);
+
+    {
+        SettingsStore ajustes(ConfiguracionSistema::Organizacion, ConfiguracionSistema::Aplicacion,
+                              ConfiguracionSistema::Grupo);
+        ConfiguracionSistema::PrimerUsoCompilacion.Escribir(ajustes, false);
+        ConfiguracionSistema::PrimerUso.Escribir(ajustes, false);
+    }
+    const QString carpeta = trabajo.filePath(QStringLiteral("Quillane"));
+    copiarCarpeta(QStringLiteral(QUILLANE_PROGRAM_DIR), carpeta);
+
+    const QList<QByteArray> entorno = {
+        "QT_QPA_PLATFORM=offscreen",
+        "XDG_CONFIG_HOME=" + QFile::encodeName(configuracion),
+        "XDG_RUNTIME_DIR=" + QFile::encodeName(trabajo.path()),
+        "QUILLANE_CARPETA_PROGRAMA=" + QFile::encodeName(carpeta),
+        "QUILLANE_BENCH_SALIR_TRAS_PINTAR=1",
+    };
+    const TMedida programa = mediana(QFile::encodeName(carpeta + QStringLiteral("/quillane")), entorno);
+    const TMedida vacia = mediana(QByteArrayLiteral(VENTANA_VACIA), entorno);
+
+    std::printf("Arranque hasta la primera pintura (mediana de %d, procesos completos)\n", kRepeticiones);
+    std::printf("  quillane con la ficha completa: %7.3f s  %7.1f MB\n", programa.segundos, programa.megabytes);
+    std::printf("  ventana principal vacía de Qt:  %7.3f s  %7.1f MB\n", vacia.segundos, vacia.megabytes);
+    std::printf("  razón de tiempo  %.2f (meta 2.0)\n", programa.segundos / vacia.segundos);
+    std::printf("  razón de memoria %.2f (meta 1.6)\n", programa.megabytes / vacia.megabytes);
+    return 0;
+}

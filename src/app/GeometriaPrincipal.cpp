@@ -1,0 +1,61 @@
+// The main window's position and size, the splitter beside the explorer
+// and the toolbar, remembered between runs when the options ask for it
+// ("VP_RecordarPosicion", "VP_RecordarMenu"). Kept as Qt's own state
+// blobs, in text, in the "VentanaPrincipal" section.
+
+#include "frmPrincipal.h"
+
+#include "AreaFicha.h"
+#include "ConfiguracionSistema.h"
+#include "FControlador.h"
+#include "ObjetosPrograma.h"
+
+#include <QByteArray>
+#include <QSplitter>
+
+namespace {
+
+const QString kGeometria = QStringLiteral("VP_Geometria");
+const QString kDivisor = QStringLiteral("VP_Divisor");
+const QString kBarras = QStringLiteral("VP_Barras");
+
+QByteArray leer(const SettingsStore& configuracion, const QString& entrada)
+{
+    return QByteArray::fromBase64(
+        configuracion.readText(ConfiguracionSistema::SeccionVentanaPrincipal, entrada, QString()).toLatin1());
+}
+
+void escribir(SettingsStore& configuracion, const QString& entrada, const QByteArray& valor)
+{
+    configuracion.writeText(ConfiguracionSistema::SeccionVentanaPrincipal, entrada,
+                            QString::fromLatin1(valor.toBase64()));
+}
+
+}  // namespace
+
+void TfrmPrincipal::RestaurarGeometria()
+{
+    const SettingsStore& configuracion = cfConfiguracion();
+    if (ConfiguracionSistema::RecordarMenu.Leer(configuracion))
+        restoreState(leer(configuracion, kBarras));
+    bool restaurada = false;
+    if (ConfiguracionSistema::RecordarPosicion.Leer(configuracion)) {
+        restaurada = restoreGeometry(leer(configuracion, kGeometria));
+        area_->Divisor()->restoreState(leer(configuracion, kDivisor));
+    }
+    if (restaurada)
+        show();
+    else
+        showMaximized();
+}
+
+void TfrmPrincipal::GuardarGeometria() const
+{
+    SettingsStore& configuracion = cfConfiguracion();
+    if (ConfiguracionSistema::RecordarPosicion.Leer(configuracion)) {
+        escribir(configuracion, kGeometria, saveGeometry());
+        escribir(configuracion, kDivisor, area_->Divisor()->saveState());
+    }
+    if (ConfiguracionSistema::RecordarMenu.Leer(configuracion))
+        escribir(configuracion, kBarras, saveState());
+}
