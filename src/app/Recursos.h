@@ -15,6 +15,10 @@ inline const QString IconoError = QStringLiteral(":/quillane/error.svg");
 inline const QString IconoConsejo = QStringLiteral(":/quillane/consejo.svg");
 inline const QString IconoNovedades = QStringLiteral(":/quillane/novedades.svg");
 inline const QString IconoHerramientas = QStringLiteral(":/quillane/herramientas.svg");
+// The explorer tree's nodes: the ficha, a point, a sub-point.
+inline const QString IconoArbolFicha = QStringLiteral(":/quillane/arbol_ficha.svg");
+inline const QString IconoArbolPunto = QStringLiteral(":/quillane/arbol_punto.svg");
+inline const QString IconoArbolSubPunto = QStringLiteral(":/quillane/arbol_subpunto.svg");
 
 // The picture drawn at exactly `tamanio` (device-independent pixels).
 QPixmap Imagen(const QString& recurso, QSize tamanio);

@@ -1,41 +1,29 @@
 #include "VentanaFicha.h"
 
-#include "TPresentadorMVP.h"
-#include "TVistaFormulario.h"
+#include "ObjetosPrograma.h"
+#include "PanelFicha.h"
 #include "dmQuillane.h"
-#include "edfModelo.h"
 #include "errors.h"
 #include "user_interaction.h"
 
-#include <QVBoxLayout>
-
-TVentanaFicha::TVentanaFicha(TdmQuillane* modulo, QWidget* parent) : QMainWindow(parent)
+TVentanaFicha::TVentanaFicha(TdmQuillane* modulo, QWidget* parent) : QMainWindow(parent), modulo_(modulo)
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("Quillane"));
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("pnlFicha"));
-    auto* disposicion = new QVBoxLayout(central);
-    disposicion->setContentsMargins(0, 0, 0, 0);
-    setCentralWidget(central);
-    vista_ = std::make_shared<TVistaFormulario>(central);
-    disposicion->addWidget(vista_->PanelFinal());
-    presentador_ = std::make_unique<TComponentePresentadorMVP>(std::make_shared<TItemPuntoCompuesto>(), vista_);
-    if (modulo)
-        presentador_->Modulos().append(modulo);
+    panel_ = new TPanelFicha(this);
+    setCentralWidget(panel_);
+    panel_->AplicarAspecto(cfConfiguracion());
 }
 
-TVentanaFicha::~TVentanaFicha()
-{
-    // The presenter lets the view go before the widgets die with the window.
-    presentador_.reset();
-}
+TVentanaFicha::~TVentanaFicha() = default;
 
 void TVentanaFicha::AbrirFicha(const QString& rutaDefinicion)
 {
+    QList<QObject*> modulos;
+    if (modulo_)
+        modulos.append(modulo_);
     try {
-        presentador_->AbrirDefinicion(rutaDefinicion);
-        presentador_->AbrirPunto(-1, -1);
+        panel_->AbrirFicha(rutaDefinicion, modulos);
     } catch (const ESilentAbort&) {
     } catch (const EError& error) {
         showMessage(error.mensaje(), QStringLiteral("Error"), MessageIcon::Error);

@@ -1,14 +1,13 @@
 #pragma once
-// The main window until the real one arrives: it shows the whole ficha of
-// the program folder's Quillane.edf over the record the data module is
-// connected to, so that what the teacher types reaches the record.
+// The main window until the real one arrives: the form area (explorer tree
+// and the whole ficha of the program folder's Quillane.edf) over the record
+// the data module is connected to, so that what the teacher types reaches
+// the record.
 
 #include <QMainWindow>
-#include <memory>
 
-class TComponentePresentadorMVP;
 class TdmQuillane;
-class TVistaFormulario;
+class TPanelFicha;
 
 class TVentanaFicha : public QMainWindow {
     Q_OBJECT
@@ -17,13 +16,12 @@ public:
     ~TVentanaFicha() override;
 
     // Reads the definition and builds the whole ficha; a missing or broken
-    // file has been reported to the user and leaves the window empty.
+    // file has been reported to the user and leaves the form empty.
     void AbrirFicha(const QString& rutaDefinicion);
 
-    TComponentePresentadorMVP* Presentador() const { return presentador_.get(); }
-    TVistaFormulario* Vista() const { return vista_.get(); }
+    TPanelFicha& Panel() const { return *panel_; }
 
 private:
-    std::shared_ptr<TVistaFormulario> vista_;
-    std::unique_ptr<TComponentePresentadorMVP> presentador_;
+    TdmQuillane* modulo_ = nullptr;
+    TPanelFicha* panel_ = nullptr;
 };

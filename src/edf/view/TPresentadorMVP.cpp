@@ -167,7 +167,7 @@ void TComponentePresentadorMVP::IrAPunto(int punto, int subPunto)
         return;
     QWidget* panel = vista_->PanelFinal();
     const bool actualizaciones = panel && panel->updatesEnabled();
-    if (panel)
+    if (actualizaciones)
         panel->setUpdatesEnabled(false);
     {
         CursorEspera cursor;

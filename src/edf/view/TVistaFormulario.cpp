@@ -37,7 +37,8 @@ class ActualizacionesBloqueadas {
 public:
     explicit ActualizacionesBloqueadas(QWidget* w) : w_(w), antes_(w && w->updatesEnabled())
     {
-        if (w_)
+        // Not while an ancestor is locked: it would stay dark after that.
+        if (antes_)
             w_->setUpdatesEnabled(false);
     }
     ~ActualizacionesBloqueadas()
