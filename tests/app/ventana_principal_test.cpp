@@ -57,6 +57,7 @@ TEST_F(VentanaPrincipal, EachModeShowsItsOwnFileCommandsAndColours)
     EXPECT_EQ(ventana->Banda()->ColorInicial(), TBandaModo::kAzulInicial);
     EXPECT_EQ(ventana->EtiquetaEstado()->text(), "Listo");
     EXPECT_FALSE(ventana->Progreso()->isVisible());
+    ventana->resize(1280, 720);
     capturar(*ventana, QStringLiteral("frmPrincipal-sistema"));
 
     const QString archivo = abrirFichaGenerada();
@@ -112,7 +113,12 @@ TEST_F(VentanaPrincipal, MenusAndToolbarFollowTheCommandsTable)
     EXPECT_EQ(barra->actions().first()->objectName(), "actNuevaBlanco");
     EXPECT_EQ(barra->actions().last()->objectName(), "actAcercaDe");
 
-    // The status bar command hides and shows the status bar.
+    // The explorer and status bar commands hide and show them.
+    ASSERT_NE(ventana->Area()->Explorador(), nullptr);
+    EXPECT_TRUE(ventana->Area()->Explorador()->isVisible());
+    accion("actArbol")->trigger();
+    EXPECT_FALSE(ventana->Area()->Explorador()->isVisible());
+    EXPECT_FALSE(accion("actArbol")->isChecked());
     accion("actBarraEstado")->trigger();
     EXPECT_FALSE(ventana->statusBar()->isVisible());
     accion("actBarraEstado")->trigger();
