@@ -10,6 +10,7 @@
 #include "EventosFormulario.h"
 #include "frmAyuda.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
@@ -274,4 +275,27 @@ TEST_F(VentanaPrincipal, SizeIsRememberedOnlyWhenTheOptionsSaySo)
     auto recordada = otra();
     EXPECT_FALSE(recordada->isMaximized());
     EXPECT_EQ(recordada->size(), QSize(700, 500));
+}
+
+TEST_F(VentanaPrincipal, TheConversionCommandShowsItsTipThenTheOldRecordDialog)
+{
+    QString titulo;
+    alAbrirseModal([&titulo](QWidget& consejo) {
+        titulo = consejo.findChild<QLabel*>("lblTituloConsejo")->text();
+        consejo.findChild<QCheckBox*>("chkNoMostrar")->click();
+        pulsar(consejo, "btnCerrar");
+    });
+    accion("actConvertirFichaTDB")->trigger();
+    EXPECT_EQ(titulo, "Convertir al nuevo formato");
+    ASSERT_EQ(usuario->dialogs.size(), 1u);
+    EXPECT_EQ(usuario->dialogs[0].title, "Abrir ficha anterior");
+    EXPECT_EQ(usuario->dialogs[0].filter, "Quillane anteriores|*.tdb|Todos los archivos|*.*");
+    EXPECT_EQ(usuario->dialogs[0].defaultSuffix, "tdb");
+
+    // Switched off, the tip is not shown again: the dialog comes at once.
+    titulo.clear();
+    accion("actConvertirFichaTDB")->trigger();
+    EXPECT_EQ(usuario->dialogs.size(), 2u);
+    EXPECT_TRUE(titulo.isEmpty());
+    EXPECT_FALSE(ConfiguracionSistema::MostrarAyudaRapida("ConvertirFicha").Leer(configuracion()));
 }
