@@ -1,12 +1,13 @@
 #include "AccionesPrincipal.h"
 
+#include "Recursos.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
 
 namespace {
@@ -19,34 +20,38 @@ QString ver() { return QStringLiteral("Ver"); }
 QString herramientas() { return QStringLiteral("Herramientas"); }
 QString ayuda() { return QStringLiteral("Ayuda"); }
 
-// The icon of the desktop's theme, or a picture of the style where the
-// theme has none.
+// The icon of the desktop's theme, or our own where the theme has none.
 QIcon icono(const QString& nombre)
 {
-    static const QHash<QString, QStyle::StandardPixmap> estilo = {
-        {QStringLiteral("document-new"), QStyle::SP_FileIcon},
-        {QStringLiteral("document-open"), QStyle::SP_DialogOpenButton},
-        {QStringLiteral("document-save"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("document-export"), QStyle::SP_DriveFDIcon},
-        {QStringLiteral("document-close"), QStyle::SP_DialogCloseButton},
-        {QStringLiteral("document-import"), QStyle::SP_ArrowDown},
-        {QStringLiteral("mail-send"), QStyle::SP_CommandLink},
-        {QStringLiteral("application-exit"), QStyle::SP_TitleBarCloseButton},
-        {QStringLiteral("edit-undo"), QStyle::SP_ArrowBack},
-        {QStringLiteral("edit-delete"), QStyle::SP_TrashIcon},
-        {QStringLiteral("view-list-tree"), QStyle::SP_FileDialogListView},
-        {QStringLiteral("view-restore"), QStyle::SP_TitleBarNormalButton},
-        {QStringLiteral("dialog-information"), QStyle::SP_MessageBoxInformation},
-        {QStringLiteral("format-font-size-more"), QStyle::SP_ArrowUp},
-        {QStringLiteral("format-font-size-less"), QStyle::SP_ArrowDown},
-        {QStringLiteral("view-refresh"), QStyle::SP_BrowserReload},
-        {QStringLiteral("package-x-generic"), QStyle::SP_DriveHDIcon},
-        {QStringLiteral("preferences-system"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("help-contents"), QStyle::SP_DialogHelpButton},
-        {QStringLiteral("help-about"), QStyle::SP_MessageBoxQuestion},
+    static const QHash<QString, QString> propios = {
+        {QStringLiteral("document-new"), QStringLiteral("nueva")},
+        {QStringLiteral("document-open"), QStringLiteral("abrir")},
+        {QStringLiteral("document-export"), QStringLiteral("generar")},
+        {QStringLiteral("document-save"), QStringLiteral("guardar")},
+        {QStringLiteral("document-close"), QStringLiteral("cerrar")},
+        {QStringLiteral("document-import"), QStringLiteral("importar")},
+        {QStringLiteral("mail-send"), QStringLiteral("correo")},
+        {QStringLiteral("application-exit"), QStringLiteral("salir")},
+        {QStringLiteral("edit-undo"), QStringLiteral("deshacer")},
+        {QStringLiteral("edit-cut"), QStringLiteral("cortar")},
+        {QStringLiteral("edit-copy"), QStringLiteral("copiar")},
+        {QStringLiteral("edit-paste"), QStringLiteral("pegar")},
+        {QStringLiteral("edit-delete"), QStringLiteral("eliminar")},
+        {QStringLiteral("edit-select-all"), QStringLiteral("seleccionar")},
+        {QStringLiteral("view-list-tree"), QStringLiteral("explorador")},
+        {QStringLiteral("view-restore"), QStringLiteral("barraestado")},
+        {QStringLiteral("dialog-information"), QStringLiteral("requerida")},
+        {QStringLiteral("format-font-size-more"), QStringLiteral("fuentemas")},
+        {QStringLiteral("format-font-size-less"), QStringLiteral("fuentemenos")},
+        {QStringLiteral("view-refresh"), QStringLiteral("convertir")},
+        {QStringLiteral("package-x-generic"), QStringLiteral("comprimir")},
+        {QStringLiteral("preferences-system"), QStringLiteral("opciones")},
+        {QStringLiteral("help-contents"), QStringLiteral("contenidos")},
+        {QStringLiteral("help-about"), QStringLiteral("acercade")},
     };
-    const auto propio = estilo.constFind(nombre);
-    const QIcon reserva = propio != estilo.constEnd() ? QApplication::style()->standardIcon(*propio) : QIcon();
+    const QString propio = propios.value(nombre);
+    const QIcon reserva =
+        propio.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/quillane/comandos/%1.svg").arg(propio));
     return QIcon::fromTheme(nombre, reserva);
 }
 

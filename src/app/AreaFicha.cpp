@@ -1,109 +1,115 @@
 #include "AreaFicha.h"
 
+#include "PanelFicha.h"
 #include "RegistroPlantilla.h"
+#include "TAdministradorEDF.h"
+#include "TArbolEDF.h"
+#include "TEdificador.h"
+#include "TPlantillaEDF.h"
 #include "TPresentadorMVP.h"
-#include "TVistaFormulario.h"
 #include "dmQuillane.h"
-#include "edfModelo.h"
 #include "errors.h"
 #include "user_interaction.h"
 
 #include <QSplitter>
 #include <QVBoxLayout>
 
-TAreaFicha::TAreaFicha(TdmQuillane& modulo, QWidget* parent) : QWidget(parent)
+TAreaFicha::TAreaFicha(TdmQuillane& modulo, QWidget* parent) : QWidget(parent), modulo_(modulo)
 {
-    setObjectName(QStringLiteral("pnlFicha"));
+    setObjectName(QStringLiteral("pnlArea"));
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
-    divisor_ = new QSplitter(Qt::Horizontal, this);
-    divisor_->setObjectName(QStringLiteral("splArbol"));
-    divisor_->setChildrenCollapsible(false);
-    disposicion->addWidget(divisor_);
-
-    formulario_ = new QWidget(divisor_);
-    formulario_->setObjectName(QStringLiteral("pnlFormulario"));
-    auto* disposicionFormulario = new QVBoxLayout(formulario_);
-    disposicionFormulario->setContentsMargins(0, 0, 0, 0);
-    divisor_->addWidget(formulario_);
-
-    vista_ = std::make_shared<TVistaFormulario>(formulario_);
-    vista_->SetGrosorBorde(4);
-    disposicionFormulario->addWidget(vista_->PanelFinal());
-    presentador_ = std::make_unique<TComponentePresentadorMVP>(std::make_shared<TItemPuntoCompuesto>(), vista_);
-    presentador_->Modulos().append(&modulo);
+    panel_ = new TPanelFicha(this);
+    disposicion->addWidget(panel_);
+    conectarComponentes();
 }
 
-TAreaFicha::~TAreaFicha()
+TAreaFicha::~TAreaFicha() = default;
+
+void TAreaFicha::conectarComponentes()
 {
-    // The presenter lets the view go before the widgets die with the window.
-    presentador_.reset();
+    TEdificador& edificador = panel_->Edificador();
+    edificador.AlPreDesactivar = [this](QObject* sender, int id, TIDs& o1, TIDs& o2, TIDs& d1, TIDs& d2,
+                                        QString& mensaje, bool& mostrar, bool& borrar, bool& transaccion) {
+        if (eventos_.AlPreDesactivar)
+            eventos_.AlPreDesactivar(sender, id, o1, o2, d1, d2, mensaje, mostrar, borrar, transaccion);
+    };
+    edificador.AlDesactivarControles = [this](QObject* sender, int id) {
+        if (eventos_.AlDesactivarControles)
+            eventos_.AlDesactivarControles(sender, id);
+    };
+    edificador.AlIniciarModal = [this](int punto) {
+        if (eventos_.AlIniciarModal)
+            eventos_.AlIniciarModal(punto);
+    };
+    edificador.AlClickBoton = [this](int puntoModal, int eventoID) {
+        if (eventos_.AlClickBoton)
+            eventos_.AlClickBoton(puntoModal, eventoID);
+    };
+    panel_->Administrador().AlModificar = [this](QObject* sender) {
+        if (eventos_.AlModificar)
+            eventos_.AlModificar(sender);
+    };
 }
 
 void TAreaFicha::AbrirFicha(const QString& rutaDefinicion)
 {
-    definicion_ = rutaDefinicion;
-    construir();
-}
-
-void TAreaFicha::construir()
-{
     try {
-        presentador_->AbrirDefinicion(definicion_);
-        presentador_->AbrirPunto(-1, -1);
-        activa_ = true;
+        panel_->AbrirFicha(rutaDefinicion, {&modulo_});
     } catch (const ESilentAbort&) {
     } catch (const EError& error) {
         showMessage(error.mensaje(), QStringLiteral("Error"), MessageIcon::Error);
     }
 }
 
-TNotificacionesVista& TAreaFicha::Notificaciones()
-{
-    return vista_->Notificaciones();
-}
-
 IComponentePresentadorMVP* TAreaFicha::Presentador() const
 {
-    return presentador_.get();
-}
-
-QProgressBar* TAreaFicha::Progreso() const
-{
-    return presentador_->Progreso();
+    return &panel_->Edificador().Presentador();
 }
 
 void TAreaFicha::SetProgreso(QProgressBar* barra)
 {
-    presentador_->SetProgreso(barra);
+    panel_->Edificador().SetProgreso(barra);
+}
+
+QWidget* TAreaFicha::Explorador() const
+{
+    return &panel_->Arbol();
+}
+
+QSplitter* TAreaFicha::Divisor() const
+{
+    return &panel_->Divisor();
 }
 
 void TAreaFicha::MostrarExplorador(bool mostrar)
 {
-    if (explorador_)
-        explorador_->setVisible(mostrar);
+    panel_->Arbol().setVisible(mostrar);
 }
 
 void TAreaFicha::Desactivar()
 {
-    if (!activa_)
-        return;
-    presentador_->Limpiar();
-    vista_->VaciarPanel();
-    activa_ = false;
+    panel_->Administrador().DesactivarActivo();
 }
 
 void TAreaFicha::Reactivar()
 {
-    if (!activa_ && !definicion_.isEmpty())
-        construir();
+    if (!Activa() && panel_->Administrador().GrupoAbierto() >= 0)
+        panel_->Administrador().Reabrir();
+}
+
+bool TAreaFicha::Activa() const
+{
+    const TEdificador* activo = panel_->EdificadorActivo();
+    return activo && activo->Activo();
 }
 
 void TAreaFicha::AplicarPlantilla(const TRegistroPlantilla& plantilla)
 {
-    RegistroPlantilla = plantilla;
-    RegistroPlantilla.Activa = true;
-    vista_->RepintarFondo();
-    if (activa_)
-        presentador_->RefrescarVista(1);
+    TPlantillaEDF& destino = panel_->Plantilla();
+    destino.SetColorFondo(plantilla.ColorFondo);
+    destino.Memo().SetAlto(plantilla.AltoMemo);
+    destino.FuenteGeneral().SetNombre(plantilla.FuenteNombre);
+    destino.FuenteGeneral().SetSize(plantilla.FuenteSize);
+    destino.FuenteGeneral().SetColor(plantilla.FuenteColor);
 }

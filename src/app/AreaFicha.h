@@ -1,22 +1,18 @@
 #pragma once
-// The central area of the main window: the form of the record with its
-// explorer beside it. The window reaches the form only through this class,
-// so that what draws the form can change without the window knowing.
-//
-// Today the form is a form view with its presenter, built from the
-// definition file; the explorer place stays empty until the explorer tree
-// exists.
+// The central area of the main window: the form area of the components
+// (explorer tree, splitter, the builder's form). The window reaches the
+// form only through this class: its handlers are assigned once to
+// Notificaciones() and reach the builder's and the manager's events.
+
+#include "EventosFormulario.h"
 
 #include <QWidget>
-#include <memory>
 
 class IComponentePresentadorMVP;
 class QProgressBar;
 class QSplitter;
-class TComponentePresentadorMVP;
+class TPanelFicha;
 class TdmQuillane;
-class TVistaFormulario;
-struct TNotificacionesVista;
 struct TRegistroPlantilla;
 
 class TAreaFicha : public QWidget {
@@ -29,36 +25,36 @@ public:
     // file has been reported and leaves the area empty.
     void AbrirFicha(const QString& rutaDefinicion);
 
-    // The form engine's events, for the window's handlers.
-    TNotificacionesVista& Notificaciones();
+    // The window's handlers: the builder's AlPreDesactivar,
+    // AlDesactivarControles, AlIniciarModal and AlClickBoton, and the
+    // manager's AlModificar.
+    TNotificacionesVista& Notificaciones() { return eventos_; }
+    // The presenter of the builder (the edit commands, the button that
+    // opened a modal point).
     IComponentePresentadorMVP* Presentador() const;
-    QProgressBar* Progreso() const;
     void SetProgreso(QProgressBar* barra);
+    TPanelFicha& Panel() const { return *panel_; }
 
-    // The explorer beside the form (nullptr while there is none) and the
-    // splitter between them.
-    QWidget* Explorador() const { return explorador_; }
-    QSplitter* Divisor() const { return divisor_; }
+    // The explorer beside the form and the splitter between them.
+    QWidget* Explorador() const;
+    QSplitter* Divisor() const;
     void MostrarExplorador(bool mostrar);
 
     // While the record's tables are replaced underneath (generation, the
-    // conversion wizard) no control may hold pending edits: the form is
-    // taken down and built again afterwards.
+    // conversion wizard) no control may hold pending edits: the active
+    // builder is deactivated, and the group opened again afterwards when it
+    // is still inactive.
     void Desactivar();
     void Reactivar();
-    bool Activa() const { return activa_; }
+    bool Activa() const;
 
-    // The look template changed: fonts, colours and sizes are applied again.
+    // The look template takes the values; what differs restyles the form.
     void AplicarPlantilla(const TRegistroPlantilla& plantilla);
 
 private:
-    void construir();
+    void conectarComponentes();
 
-    QString definicion_;
-    bool activa_ = false;
-    QSplitter* divisor_;
-    QWidget* explorador_ = nullptr;
-    QWidget* formulario_;
-    std::shared_ptr<TVistaFormulario> vista_;
-    std::unique_ptr<TComponentePresentadorMVP> presentador_;
+    TdmQuillane& modulo_;
+    TPanelFicha* panel_;
+    TNotificacionesVista eventos_;
 };

@@ -10,6 +10,7 @@
 #include "EventosFormulario.h"
 #include "frmAyuda.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
@@ -57,6 +58,7 @@ TEST_F(VentanaPrincipal, EachModeShowsItsOwnFileCommandsAndColours)
     EXPECT_EQ(ventana->Banda()->ColorInicial(), TBandaModo::kAzulInicial);
     EXPECT_EQ(ventana->EtiquetaEstado()->text(), "Listo");
     EXPECT_FALSE(ventana->Progreso()->isVisible());
+    ventana->resize(1280, 720);
     capturar(*ventana, QStringLiteral("frmPrincipal-sistema"));
 
     const QString archivo = abrirFichaGenerada();
@@ -112,7 +114,12 @@ TEST_F(VentanaPrincipal, MenusAndToolbarFollowTheCommandsTable)
     EXPECT_EQ(barra->actions().first()->objectName(), "actNuevaBlanco");
     EXPECT_EQ(barra->actions().last()->objectName(), "actAcercaDe");
 
-    // The status bar command hides and shows the status bar.
+    // The explorer and status bar commands hide and show them.
+    ASSERT_NE(ventana->Area()->Explorador(), nullptr);
+    EXPECT_TRUE(ventana->Area()->Explorador()->isVisible());
+    accion("actArbol")->trigger();
+    EXPECT_FALSE(ventana->Area()->Explorador()->isVisible());
+    EXPECT_FALSE(accion("actArbol")->isChecked());
     accion("actBarraEstado")->trigger();
     EXPECT_FALSE(ventana->statusBar()->isVisible());
     accion("actBarraEstado")->trigger();
@@ -268,4 +275,27 @@ TEST_F(VentanaPrincipal, SizeIsRememberedOnlyWhenTheOptionsSaySo)
     auto recordada = otra();
     EXPECT_FALSE(recordada->isMaximized());
     EXPECT_EQ(recordada->size(), QSize(700, 500));
+}
+
+TEST_F(VentanaPrincipal, TheConversionCommandShowsItsTipThenTheOldRecordDialog)
+{
+    QString titulo;
+    alAbrirseModal([&titulo](QWidget& consejo) {
+        titulo = consejo.findChild<QLabel*>("lblTituloConsejo")->text();
+        consejo.findChild<QCheckBox*>("chkNoMostrar")->click();
+        pulsar(consejo, "btnCerrar");
+    });
+    accion("actConvertirFichaTDB")->trigger();
+    EXPECT_EQ(titulo, "Convertir al nuevo formato");
+    ASSERT_EQ(usuario->dialogs.size(), 1u);
+    EXPECT_EQ(usuario->dialogs[0].title, "Abrir ficha anterior");
+    EXPECT_EQ(usuario->dialogs[0].filter, "Quillane anteriores|*.tdb|Todos los archivos|*.*");
+    EXPECT_EQ(usuario->dialogs[0].defaultSuffix, "tdb");
+
+    // Switched off, the tip is not shown again: the dialog comes at once.
+    titulo.clear();
+    accion("actConvertirFichaTDB")->trigger();
+    EXPECT_EQ(usuario->dialogs.size(), 2u);
+    EXPECT_TRUE(titulo.isEmpty());
+    EXPECT_FALSE(ConfiguracionSistema::MostrarAyudaRapida("ConvertirFicha").Leer(configuracion()));
 }
