@@ -87,6 +87,20 @@ TEST_F(VentanasFichas, AGenerationFailureClosesTheWindowAndGoesToTheCaller)
     EXPECT_FALSE(QFileInfo::exists(archivo));
 }
 
+TEST_F(VentanasFichas, GenerationAsksItsFirstQuestionBeforeTheTarget)
+{
+    // Declined (the teacher chose to see what is missing): no target asked.
+    bool respuesta = false;
+    enlace.AntesDeGenerar = [&] { return respuesta; };
+    EXPECT_FALSE(GenerarFicha(modulo, enlace));
+    EXPECT_TRUE(usuario->dialogs.empty());
+    // Accepted: the target is asked next (and cancelled here).
+    respuesta = true;
+    EXPECT_FALSE(GenerarFicha(modulo, enlace));
+    EXPECT_EQ(usuario->dialogs.size(), 1u);
+    EXPECT_TRUE(pasos.isEmpty());
+}
+
 TEST_F(VentanasFichas, TheOptimisationWindowCompactsTheChosenFileAndReports)
 {
     const QString archivo = programa.file("ficha.ql06");

@@ -161,6 +161,11 @@ void TInformacionRequerida::Evaluar(bool procesarMensajes)
         QuitarResaltado(*vista);
     arbol_.Analisis().SetProcesarMensajes(procesarMensajes);
     arbol_.Evaluar(*presentador, enlace_.Archivo ? enlace_.Archivo() : QString());
+    // The control the teacher is typing in is not painted under their hands.
+    QWidget* foco = QApplication::focusWidget();
+    if (foco && presentador->VistaFormulario() && presentador->VistaFormulario()->PanelCompuesto() &&
+        presentador->VistaFormulario()->PanelCompuesto()->isAncestorOf(foco))
+        DevolverColor(*foco);
     if (panel_)
         panel_->Mostrar(arbol_.Informe());
 }

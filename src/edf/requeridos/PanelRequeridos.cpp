@@ -64,11 +64,16 @@ void TPanelRequeridos::Mostrar(const std::vector<TLineaInforme>& informe)
         item->setData(kRolIndice, i);
         QFont fuente = lista_->font();
         switch (linea.clase) {
-        case TLineaInforme::Clase::Ficha:
-            item->setText(linea.texto.mid(2));
+        case TLineaInforme::Clase::Ficha: {
+            // "!!" + title + " - " + detail; a ficha without detail shows its title.
+            QString titulo = linea.texto.mid(2);
+            if (titulo.endsWith(QStringLiteral(" - ")))
+                titulo.chop(3);
+            item->setText(titulo);
             fuente.setBold(true);
             item->setFlags(Qt::ItemIsEnabled);
             break;
+        }
         case TLineaInforme::Clase::Registro:
             item->setText(linea.texto.mid(1));
             fuente.setBold(true);

@@ -99,18 +99,23 @@ void PintarControlFaltante(QWidget& control)
     control.setPalette(p);
 }
 
+void DevolverColor(QWidget& control)
+{
+    const QColor recordado = control.property("edfColor").value<QColor>();
+    if (control.palette().color(QPalette::Base) != kRojo || !recordado.isValid())
+        return;
+    QPalette p = control.palette();
+    p.setColor(QPalette::Base, recordado);
+    p.setColor(QPalette::Text, Qt::black);
+    control.setPalette(p);
+}
+
 void QuitarResaltado(TVistaFormulario& vista)
 {
     for (TPanelContenedor* contenedor : Contenedores(vista)) {
         for (QWidget* control : contenedor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const QColor recordado = control->property("edfColor").value<QColor>();
-            if (!EsEditOMemoEnlazado(*control) || control->palette().color(QPalette::Base) != kRojo ||
-                !recordado.isValid())
-                continue;
-            QPalette p = control->palette();
-            p.setColor(QPalette::Base, recordado);
-            p.setColor(QPalette::Text, Qt::black);
-            control->setPalette(p);
+            if (EsEditOMemoEnlazado(*control))
+                DevolverColor(*control);
         }
         if (auto* grilla = contenedor->findChild<DataGrid*>(); grilla && !grilla->markedRows().isEmpty()) {
             grilla->markedRows().clear();

@@ -14,6 +14,9 @@ class TVistaFormulario;
 // saved the first time.
 void PintarControlFaltante(QWidget& control);
 
+// Gives a painted control its own colour back (nothing when it is not red).
+void DevolverColor(QWidget& control);
+
 // Takes the painting off the whole view: red controls get their own colour
 // back and every grid forgets its marked rows.
 void QuitarResaltado(TVistaFormulario& vista);

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -140,7 +141,7 @@ TEST_F(FormularioRequerido, TheReportPanelTakesTheTeacherToWhatIsMissing)
     QStringList textos;
     for (int i = 0; i < panel.Lista()->count(); ++i)
         textos << panel.Lista()->item(i)->text();
-    EXPECT_EQ(textos, QStringList({"Prueba - ", "1 - Completar el nombre.", "1 - Completar la otra información.",
+    EXPECT_EQ(textos, QStringList({"Prueba", "1 - Completar el nombre.", "1 - Completar la otra información.",
                                    "Título de grado (Detalle 2): Completar el título."}));
     EXPECT_EQ(panel.Faltantes(), 3);
 
@@ -229,9 +230,15 @@ TEST(InformacionRequerida, RealFormPaintedBesideItsReport)
                                               presentador.AbrirPunto(-1, -1);
                                           },
                                           {}});
+    QProgressBar barra(&ventana);
+    comando.Arbol().SetProgreso(&barra);
     comando.SetMarcado(true);
     QApplication::processEvents();
     EXPECT_GT(panel->Faltantes(), 10);
+    // The walk went over every point and left the bar hidden.
+    EXPECT_EQ(barra.maximum(), comando.Arbol().Analisis().Presentador().CantidadPuntos() - 1);
+    EXPECT_EQ(barra.value(), barra.maximum());
+    EXPECT_TRUE(barra.isHidden());
     EXPECT_TRUE(panel->Informe().front().texto.startsWith("!!Ficha docente - "));
     // A resize lays the form out again; the painting comes back.
     ventana.resize(1180, 700);
