@@ -10,7 +10,8 @@ PROGRAM    := $(BUILD_DIR)/Quillane/quillane
 
 PACKAGES := cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
             libgl-dev sqlite3 libzip-dev zip unzip \
-            libgtest-dev libgmock-dev xdg-utils zlib1g-dev libqt6svg6 qt6-translations-l10n
+            libgtest-dev libgmock-dev xdg-utils zlib1g-dev libqt6svg6 qt6-translations-l10n \
+            poppler-utils
 
 .PHONY: deps configure build run test bench paquete clean
 

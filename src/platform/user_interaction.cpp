@@ -83,12 +83,16 @@ QStringList ScriptedInteraction::messageTexts() const
     return texts;
 }
 
-ScopedScriptedInteraction::ScopedScriptedInteraction() : scripted_(std::make_shared<ScriptedInteraction>())
+ScopedScriptedInteraction::ScopedScriptedInteraction()
+    : scripted_(std::make_shared<ScriptedInteraction>()), previous_(current())
 {
     setUserInteraction(scripted_);
 }
 
 ScopedScriptedInteraction::~ScopedScriptedInteraction()
 {
-    setUserInteraction(nullptr);
+    // The implementation that was there before comes back: a guard used
+    // inside the running program (reading a definition quietly) must not
+    // leave it without its dialogs.
+    setUserInteraction(previous_);
 }

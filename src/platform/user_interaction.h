@@ -99,7 +99,8 @@ public:
     QStringList messageTexts() const;
 };
 
-// Installs a ScriptedInteraction for the lifetime of the guard.
+// Installs a ScriptedInteraction for the lifetime of the guard, then puts
+// back the implementation it found.
 class ScopedScriptedInteraction {
 public:
     ScopedScriptedInteraction();
@@ -109,4 +110,5 @@ public:
 
 private:
     std::shared_ptr<ScriptedInteraction> scripted_;
+    std::shared_ptr<UserInteraction> previous_;
 };

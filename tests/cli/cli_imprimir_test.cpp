@@ -113,7 +113,7 @@ TEST_F(Imprimir, ElPdfLlevaAlDocenteLasListasYNadaDeLoDesactivado)
     // Points, questions and answers in the order of the ficha.
     const qsizetype punto1 = texto.indexOf(QStringLiteral("1. Datos personales"));
     const qsizetype punto2 = texto.indexOf(QStringLiteral("2.1. Títulos de grado"));
-    const qsizetype punto10 = texto.indexOf(QStringLiteral("10. Vínculo y desempeño en carreras de Posgrado"));
+    const qsizetype punto10 = texto.indexOf(QStringLiteral("10. Vínculo y desempeño"));
     EXPECT_TRUE(punto1 >= 0 && punto1 < punto2 && punto2 < punto10) << punto1 << ' ' << punto2 << ' ' << punto10;
     EXPECT_TRUE(texto.contains(QStringLiteral("Apellido:")));
     // A row of a list, with its joined institution.

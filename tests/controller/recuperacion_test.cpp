@@ -34,17 +34,16 @@ protected:
     {
         const pid_t copia = fork();
         if (copia == 0) {
-            int estado = 1;
             try {
                 TdmQuillane suyo;
                 TFlujosFicha flujosSuyos(suyo);
                 if (flujosSuyos.AbrirArchivo(archivo)) {
                     ponerApellido(suyo, apellidoNuevo);
-                    estado = 0;
+                    _exit(0);  // the crash: nothing of the copy is closed
                 }
             } catch (...) {
             }
-            _exit(estado);
+            _exit(1);
         }
         int estado = -1;
         ASSERT_EQ(waitpid(copia, &estado, 0), copia);
@@ -114,7 +113,8 @@ TEST_F(Recuperacion, DescartarBorraLaCarpetaYCancelarLaGuarda)
 {
     copiaQueSeCuelga(QStringLiteral("Descartada"));
     const QStringList dejadas = temporales();
-    ASSERT_EQ(dejadas.size(), 3) << dejadas.join(' ').toStdString();  // folder, note, lock file
+    // The folder, its note, the lock file and the engine's own file.
+    ASSERT_EQ(dejadas.size(), 4) << dejadas.join(' ').toStdString();
 
     // Cancel: asked, nothing changes; the next start asks again.
     EXPECT_FALSE(arrancar({MessageButton::Cancel}));
@@ -127,7 +127,7 @@ TEST_F(Recuperacion, DescartarBorraLaCarpetaYCancelarLaGuarda)
     EXPECT_FALSE(OfrecerRecuperacion(flujos.get(), archivo));
     EXPECT_TRUE(mensajes->messages.empty());
 
-    // No: the folder, its note and its lock file go; the system record stays.
+    // No: the folder and all beside it go; the system record stays.
     mensajes->messageAnswers = {MessageButton::No};
     EXPECT_FALSE(OfrecerRecuperacion(flujos.get(), QString()));
     EXPECT_EQ(mensajes->messages.size(), 1u);

@@ -52,10 +52,15 @@ std::vector<TFichaRecuperable> TRecuperacionFichas::Buscar()
 void TRecuperacionFichas::Descartar(const TFichaRecuperable& ficha)
 {
     registrar("Descartar", QStringLiteral("Se descartan los cambios de %1 en %2").arg(ficha.archivo, ficha.carpeta));
+    if (NxFolderLock::isHeld(ficha.carpeta))
+        return;  // taken by a copy that started meanwhile
     cfEliminar(ficha.carpeta, true);
-    QFile::remove(cfNotaDeOrigen(ficha.carpeta));
-    if (!NxFolderLock::isHeld(ficha.carpeta))
-        QFile::remove(NxFolderLock::lockPath(ficha.carpeta));
+    // What lies beside the folder under its name goes with it: the note,
+    // the lock file and the engine's files that its run left.
+    const QFileInfo carpeta(ficha.carpeta);
+    for (const QFileInfo& companero : carpeta.dir().entryInfoList({carpeta.fileName() + QStringLiteral(".*")},
+                                                                 QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(companero.absoluteFilePath());
 }
 
 bool TRecuperacionFichas::Ofrecer()

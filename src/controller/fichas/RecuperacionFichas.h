@@ -25,7 +25,7 @@ public:
 
     // The working folders left by earlier runs, newest first.
     static std::vector<TFichaRecuperable> Buscar();
-    // Removes a folder, its note and the lock file its run left.
+    // Removes a folder and what its run left beside it (note, lock, engine files).
     static void Descartar(const TFichaRecuperable& ficha);
     // The question, for each folder: Yes recovers it, No discards it,
     // Cancel leaves it for the next start. True when one was recovered.

@@ -34,9 +34,13 @@ QPaintDevice* DispositivoDeDisposicion()
     return &imagen;
 }
 
+// Header and footer are painted in the document's units: a size in pixels
+// of those units, 8 points.
 QFont FuenteMarginal()
 {
-    return QFont(QStringLiteral("DejaVu Sans"), 8);
+    QFont fuente(QStringLiteral("DejaVu Sans"));
+    fuente.setPixelSize(qRound(8 * kDpiDocumento / 72.0));
+    return fuente;
 }
 
 }  // namespace
@@ -86,7 +90,10 @@ int PintarFichaImpresa(TFichaImpresa& ficha, QPagedPaintDevice& dispositivo)
         pintor.translate(0, encabezado - corte.top());
         pintor.setClipRect(corte);
         QAbstractTextDocumentLayout::PaintContext contexto;
-        contexto.clip = corte;
+        // A line that starts (or ends) exactly on the cut belongs to one
+        // page only; half a pixel keeps it out of the other one, where it
+        // would be clipped away but still be text of the page.
+        contexto.clip = corte.adjusted(0, 0.5, 0, -0.5);
         contexto.palette.setColor(QPalette::Text, Qt::black);
         documento.documentLayout()->draw(&pintor, contexto);
         pintor.restore();
