@@ -143,7 +143,9 @@ void TVistaFormulario::ClickBotonABM(QPushButton* boton, TBoton& item)
     auto* contenedor = ContenedorDe(boton);
     auto* hojaContenedor = contenedor ? dynamic_cast<IItemPuntoHojaPropiedades*>(contenedor->Item().get()) : nullptr;
     const int eventoID = hojaContenedor ? hojaContenedor->EventoID() : 0;
+    // Copied: a handler of the window's result may rebuild the form.
     const QStringList tablas = item.TablaABM().Textos();
+    const int punto = item.Punto();
     DataSource* fuente = presentador_ ? qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(
                                             presentador_->Modulos(), tablas.value(0)))
                                       : nullptr;
@@ -151,11 +153,11 @@ void TVistaFormulario::ClickBotonABM(QPushButton* boton, TBoton& item)
     const bool conFilas = datos && datos->isActive() && !datos->isEmpty();
     auto click = [&] {
         if (eventos_.AlClickBoton)
-            eventos_.AlClickBoton(item.Punto(), eventoID);
+            eventos_.AlClickBoton(punto, eventoID);
     };
     auto abrir = [&](int indice, bool editable, bool transaccion, bool edicion) {
         if (presentador_)
-            presentador_->AbrirPuntoModal(item.Punto(), &tablas, indice, editable, false, transaccion, edicion);
+            presentador_->AbrirPuntoModal(punto, &tablas, indice, editable, false, transaccion, edicion);
     };
     auto confirmar = [] {
         return showMessage(QStringLiteral("¿Está seguro que desea eliminar el registro seleccionado?"),

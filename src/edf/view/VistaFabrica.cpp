@@ -6,6 +6,7 @@
 #include "ModoAnalisis.h"
 #include "PuntoDeItem.h"
 #include "RegistroPlantilla.h"
+#include "TBotonAjustado.h"
 #include "TArchivoEDF.h"
 #include "TManejadorEntrada.h"
 #include "TPanelContenedor.h"
@@ -106,7 +107,7 @@ QWidget* TVistaFormulario::NuevoControl(TPanelContenedor* c, const PItem& itemP)
         return qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(modulos, nombre));
     };
     if (dynamic_cast<TBoton*>(&item))
-        return Nuevo<QPushButton>(c, C::Boton);
+        return Nuevo<TBotonAjustado>(c, C::Boton);
     if (dynamic_cast<TSeparador*>(&item)) {
         auto* linea = Nuevo<QFrame>(c, C::Separador);
         linea->setFrameShape(QFrame::HLine);

@@ -20,24 +20,29 @@ Field* CampoSiExiste(MemDataset& datos, const QString& nombre)
     return nombre.isEmpty() ? nullptr : datos.findField(nombre);
 }
 
+// What the box's item says, copied before the window opens: a handler of
+// the window's result may rebuild the form.
+struct TCamposCuadro {
+    int punto;
+    QString tabla, campo, tablaSeleccion, campoSeleccion, campoOtro, campoAsignar;
+};
+
 // The chosen row written into the box's row: the selection key, the user's
 // own text, and the text the box shows.
-void Asignar(MemDataset& d, MemDataset& s, const IHojaCuadroSeleccionPropiedades& cuadro,
-             const IItemPuntoHojaPropiedades& hoja, const QString& otro)
+void Asignar(MemDataset& d, MemDataset& s, const TCamposCuadro& c, const QString& otro)
 {
-    const QString clave = cuadro.CampoSeleccion();
-    if (Field* destino = CampoSiExiste(d, clave); destino && CampoSiExiste(s, clave))
-        destino->setValue(s.fieldByName(clave).value());
-    if (Field* campoOtro = CampoSiExiste(d, cuadro.CampoOtro()))
+    if (Field* destino = CampoSiExiste(d, c.campoSeleccion); destino && CampoSiExiste(s, c.campoSeleccion))
+        destino->setValue(s.fieldByName(c.campoSeleccion).value());
+    if (Field* campoOtro = CampoSiExiste(d, c.campoOtro))
         campoOtro->setValue(otro.isEmpty() ? QVariant() : QVariant(otro));
-    Field* mostrado = CampoSiExiste(d, hoja.Campo());
+    Field* mostrado = CampoSiExiste(d, c.campo);
     if (!mostrado)
         return;
     if (!otro.isEmpty())
         mostrado->setValue(otro);
-    else if (Field* asignar = CampoSiExiste(s, cuadro.CampoAsignar()))
+    else if (Field* asignar = CampoSiExiste(s, c.campoAsignar))
         mostrado->setValue(asignar->value());
-    else if (Field* campo = CampoSiExiste(s, hoja.Campo()))
+    else if (Field* campo = CampoSiExiste(s, c.campo))
         mostrado->setValue(campo->value());
 }
 
@@ -52,9 +57,12 @@ void TVistaFormulario::SeleccionarCuadro(QWidget* control)
     if (!cuadro || !hoja)
         return;
     const int eventoID = hojaContenedor ? hojaContenedor->EventoID() : 0;
+    const TCamposCuadro c{cuadro->Punto(),          hoja->Tabla(),         hoja->Campo(),
+                          cuadro->TablaSeleccion(), cuadro->CampoSeleccion(), cuadro->CampoOtro(),
+                          cuadro->CampoAsignar()};
     auto click = [&] {
         if (eventos_.AlClickBoton)
-            eventos_.AlClickBoton(cuadro->Punto(), eventoID);
+            eventos_.AlClickBoton(c.punto, eventoID);
     };
     try {
         if (!cuadro->MostrarPunto() || !presentador_) {
@@ -65,26 +73,26 @@ void TVistaFormulario::SeleccionarCuadro(QWidget* control)
             auto* fuente = qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(presentador_->Modulos(), nombre));
             return fuente ? fuente->dataset() : nullptr;
         };
-        QPointer<MemDataset> d = buscar(hoja->Tabla());
-        QPointer<MemDataset> s = buscar(cuadro->TablaSeleccion());
+        QPointer<MemDataset> d = buscar(c.tabla);
+        QPointer<MemDataset> s = buscar(c.tablaSeleccion);
         if (!d || !s || !d->isActive() || !s->isActive())
             return;
-        if (Field* clave = CampoSiExiste(*d, cuadro->CampoSeleccion()))
-            s->locate(cuadro->CampoSeleccion(), clave->value());
-        Field* campoOtro = CampoSiExiste(*d, cuadro->CampoOtro());
+        if (Field* clave = CampoSiExiste(*d, c.campoSeleccion))
+            s->locate(c.campoSeleccion, clave->value());
+        Field* campoOtro = CampoSiExiste(*d, c.campoOtro);
         QString otro = campoOtro ? campoOtro->asString() : QString();
         presentador_->SetBotonActual(control);
         if (eventos_.AlIniciarModal)
-            eventos_.AlIniciarModal(cuadro->Punto());
-        const bool aceptado = presentador_->AbrirPuntoSeleccion(cuadro->Punto(), otro, campoOtro != nullptr,
-                                                                cuadro->TablaSeleccion(), cuadro->CampoSeleccion());
+            eventos_.AlIniciarModal(c.punto);
+        const bool aceptado =
+            presentador_->AbrirPuntoSeleccion(c.punto, otro, campoOtro != nullptr, c.tablaSeleccion, c.campoSeleccion);
         // A read-only form shows the list but keeps its data.
         if (aceptado && d && s && !soloLectura_) {
             if (d->isEditing()) {
-                Asignar(*d, *s, *cuadro, *hoja, otro);
+                Asignar(*d, *s, c, otro);
             } else {
                 d->edit();
-                Asignar(*d, *s, *cuadro, *hoja, otro);
+                Asignar(*d, *s, c, otro);
                 d->post();
             }
         }

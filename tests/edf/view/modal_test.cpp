@@ -4,6 +4,8 @@
 
 #include "EstadoModal.h"
 #include "TPanelContenedor.h"
+#include "TVistaFormulario.h"
+#include "edfModelo.h"
 #include "ModoAnalisis.h"
 #include "data_source.h"
 #include "dmQuillane.h"
@@ -557,4 +559,36 @@ TEST_F(PuntosModales, LaSeleccionConOtroGuardaElTextoPropio)
     EXPECT_TRUE(despues[0][1].isNull());
     EXPECT_EQ(cuadro->text(), "Universidad del Norte");
     EsperarTodoLiberado();
+}
+
+TEST_F(FichaInstaladaModal, EnSoloLecturaUnTituloSeVeSinPoderCambiarlo)
+{
+    MemDataset& titulos = *f.Modulo()->fuenteDatos("ndsTitulosGrado").dataset();
+    titulos.append();
+    titulos.setValue("Titulo", "Licenciatura en Letras");
+    titulos.post();
+    f.Vista().SetSoloLectura(true);
+    QPushButton* ver = nullptr;
+    for (QPushButton* b : f.Vista().PanelCompuesto()->findChildren<QPushButton*>()) {
+        auto* item = dynamic_cast<TBoton*>(ItemDeControl(b));
+        if (item && item->BotonTipo() == 1 && item->TablaABM().Textos().value(0) == "ndsTitulosGrado")
+            ver = b;
+    }
+    ASSERT_NE(ver, nullptr);
+    EXPECT_EQ(ver->text(), "&Ver formulario de la fila actual");
+    QString titulo, texto;
+    EnLaVentana([&](TfrmPuntoModal& v) {
+        titulo = v.windowTitle();
+        texto = Cuadro(v, "título")->text();
+        EXPECT_TRUE(Cuadro(v, "título")->isReadOnly());
+        EXPECT_EQ(v.BotonAceptar(), nullptr);
+        CapturaVentana(v, "modal_ver_titulo_de_grado");
+        QTest::keyClick(&v, Qt::Key_Escape);
+    });
+    QTest::mouseClick(ver, Qt::LeftButton);
+    EXPECT_EQ(titulo, "Ver formulario de título de grado");
+    EXPECT_EQ(texto, "Licenciatura en Letras");
+    EXPECT_TRUE(interaccion->messages.empty());
+    f.Vista().ContenedorDesplazable()->ensureWidgetVisible(ver);
+    f.Captura("ficha_solo_lectura");
 }
