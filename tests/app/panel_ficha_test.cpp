@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTest>
 
 using namespace ficha_instalada;
 using namespace ventanas_prueba;
@@ -99,6 +100,19 @@ TEST_F(PanelFicha, MuestraElArbolYLaFichaDelSistemaLadoALado)
     ventana.AbrirFicha(QStringLiteral("Quillane.edf"));
     EXPECT_EQ(arbol.topLevelItemCount(), 1);
     EXPECT_GT(panel.Edificador().Vista().ControlesRegistrados().Cantidad(), 0);
+
+    // Typing into the form tells the manager, which the main window hears.
+    int modificaciones = 0;
+    panel.Administrador().AlModificar = [&](QObject*) { ++modificaciones; };
+    QLineEdit* apellido = nullptr;
+    for (auto* edit : panel.Edificador().Vista().PanelCompuesto()->findChildren<QLineEdit*>()) {
+        if (edit->text() == "Sistema")
+            apellido = edit;
+    }
+    ASSERT_NE(apellido, nullptr);
+    apellido->setFocus();
+    QTest::keyClicks(apellido, "s");
+    EXPECT_GT(modificaciones, 0);
 }
 
 TEST_F(PanelFicha, UnaDefinicionQueFaltaSeAvisaYDejaElPanelVacio)

@@ -79,6 +79,7 @@ TEST(Edificador, ActivarConArchivoRelativoCargaElDelProgramaYLoPoneEnLaVentana)
     suelto->SetArchivo(suelto->Archivo());
     suelto->SetPariente(nullptr);
     suelto->SetGrosorBorde(0);
+    suelto->SetPunto(0);
     EXPECT_EQ(archivoAlActivar.size(), 1);
     EXPECT_EQ(mostrado, 0);
 
