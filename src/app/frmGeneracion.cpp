@@ -103,9 +103,7 @@ void TfrmGeneracion::generar()
     try {
         if (enlace_.Desactivar)
             enlace_.Desactivar();
-        cfGenerarFicha(modulo_, archivo_, progreso);
-        TTamaniosFicha tamanios;
-        cfOptimizarFicha(archivo_, tamanios, progreso);
+        cfGenerarFichaOptimizada(modulo_, archivo_, progreso);
         generada_ = true;
     } catch (...) {
         fallo_ = std::current_exception();

@@ -1,134 +1,160 @@
 #include "ComandoCli.h"
 
+#include "EscritorExportacion.h"
 #include "EsquemaFicha.h"
 #include "FichaCli.h"
 #include "NxDatabase.h"
 #include "NxSqlite.h"
+#include "RecorridoConsultas.h"
 #include "TnxMemQuery.h"
 #include "dmQuillane.h"
-#include "atomic_file.h"
 #include "errors.h"
 
 #include <QDate>
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QStringDecoder>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
-// One exported list: its columns in order and its rows.
-struct TListaExportada {
-    QString nombre;
-    QStringList columnas;
-    std::vector<QVariantList> filas;
+// The values of one row as the export writes them, with the bytes of its
+// texts kept until the row is written.
+class TFilaExportada {
+public:
+    void reiniciar(std::size_t columnas)
+    {
+        valores_.assign(columnas, {});
+        textos_.resize(columnas);
+    }
+    std::vector<TValorExportado>& valores() { return valores_; }
+
+    // A value of a table column: Booleans as true/false, texts as stored.
+    void desdeCelda(std::size_t i, const NxCell& celda, bool booleano)
+    {
+        TValorExportado& valor = valores_[i];
+        switch (celda.type) {
+        case SQLITE_NULL: valor.clase = TValorExportado::Nulo; return;
+        case SQLITE_INTEGER:
+            valor.clase = booleano ? TValorExportado::Logico : TValorExportado::Entero;
+            valor.entero = booleano ? celda.integer != 0 : celda.integer;
+            return;
+        case SQLITE_FLOAT:
+            valor.clase = booleano ? TValorExportado::Logico : TValorExportado::Real;
+            valor.entero = qint64(celda.real) != 0;
+            valor.real = celda.real;
+            return;
+        default:
+            if (booleano) {
+                valor.clase = TValorExportado::Logico;
+                valor.entero = QString::fromUtf8(celda.bytes.data(), qsizetype(celda.bytes.size())).toLongLong() != 0;
+                return;
+            }
+            valor.clase = TValorExportado::Texto;
+            valor.texto = celda.bytes;
+        }
+    }
+
+    // A value of a query's field: dates as "YYYY-MM-DD" text.
+    void desdeCampo(std::size_t i, const QVariant& campo)
+    {
+        TValorExportado& valor = valores_[i];
+        valor = {};
+        if (campo.isNull() || !campo.isValid())
+            return;
+        switch (campo.typeId()) {
+        case QMetaType::Bool:
+            valor.clase = TValorExportado::Logico;
+            valor.entero = campo.toBool();
+            return;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            valor.clase = TValorExportado::Entero;
+            valor.entero = campo.toLongLong();
+            return;
+        case QMetaType::Double:
+            valor.clase = TValorExportado::Real;
+            valor.real = campo.toDouble();
+            return;
+        case QMetaType::QDate:
+            textos_[i] = campo.toDate().toString(Qt::ISODate).toUtf8();
+            break;
+        default:
+            textos_[i] = campo.toString().toUtf8();
+        }
+        valor.clase = TValorExportado::Texto;
+        valor.texto = std::string_view(textos_[i].constData(), std::size_t(textos_[i].size()));
+    }
+
+private:
+    std::vector<TValorExportado> valores_;
+    std::vector<QByteArray> textos_;
 };
 
-// Values as the export shows them: integers, Booleans, dates as
-// "YYYY-MM-DD" text and null.
-QVariant valorDeColumna(const QVariant& valor, const DefinicionColumna* columna)
-{
-    if (valor.isNull() || !valor.isValid())
-        return {};
-    if (columna && columna->tipo == TipoColumna::Booleano)
-        return valor.toLongLong() != 0;
-    return valor;
-}
-
-QVariant valorDeCampo(const QVariant& valor)
-{
-    if (valor.isNull() || !valor.isValid())
-        return {};
-    if (valor.typeId() == QMetaType::QDate)
-        return valor.toDate().toString(Qt::ISODate);
-    return valor;
-}
-
-// Every table read directly, with the types of the record's schema.
-std::vector<TListaExportada> leerTablas(TdmQuillane& modulo)
+// Every table of the record, straight from its file, in name order.
+void exportarTablas(TdmQuillane& modulo, TEscritorExportacion& escritor)
 {
     QStringList tablas;
     modulo.ObtenerTablas(tablas);
-    std::vector<TListaExportada> listas;
+    std::sort(tablas.begin(), tablas.end());
+    TFilaExportada fila;
     for (const QString& tabla : tablas) {
-        const NxResult resultado = modulo.baseDatos().execute(
-            QStringLiteral("SELECT * FROM %1").arg(QString::fromStdString(nxQuoteIdentifier(tabla))));
-        TListaExportada lista{tabla, resultado.columns, {}};
-        std::vector<const DefinicionColumna*> columnas;
-        for (const QString& columna : resultado.columns)
-            columnas.push_back(buscarColumnaDeFicha(tabla, columna));
-        for (const QVariantList& fila : resultado.rows) {
-            QVariantList valores;
-            for (std::size_t i = 0; i < columnas.size(); ++i)
-                valores << valorDeColumna(fila.at(int(i)), columnas[i]);
-            lista.filas.push_back(std::move(valores));
-        }
-        listas.push_back(std::move(lista));
+        std::vector<bool> booleanos;
+        modulo.baseDatos().forEachRow(
+            QStringLiteral("SELECT * FROM %1").arg(QString::fromStdString(nxQuoteIdentifier(tabla))), {},
+            [&](const QStringList& columnas) {
+                for (const QString& columna : columnas) {
+                    const DefinicionColumna* definicion = buscarColumnaDeFicha(tabla, columna);
+                    booleanos.push_back(definicion && definicion->tipo == TipoColumna::Booleano);
+                }
+                escritor.iniciarLista(tabla, columnas);
+                fila.reiniciar(booleanos.size());
+            },
+            [&](const NxRow& celdas) {
+                for (std::size_t i = 0; i < booleanos.size(); ++i)
+                    fila.desdeCelda(i, celdas.cell(int(i)), booleanos[i]);
+                escritor.escribirFila(fila.valores());
+            });
+        escritor.terminarLista();
     }
-    return listas;
 }
 
-// Every query of the data module, loaded as the program loads it.
-std::vector<TListaExportada> leerConsultas(TdmQuillane& modulo)
+// Every query of the data module, in name order, with the rows it shows
+// (a detail: those of every row of its master).
+void exportarConsultas(TdmQuillane& modulo, TEscritorExportacion& escritor)
 {
-    std::vector<TListaExportada> listas;
-    for (const auto& [nombre, filas] : LeerConsultasDeLaFicha(modulo)) {
-        const TnxMemQuery& consulta = modulo.consulta(nombre);
-        TListaExportada lista{nombre, {}, {}};
-        for (int i = 0; i < consulta.fieldCount(); ++i)
-            lista.columnas << consulta.field(i).name();
-        for (const QVariantMap& fila : filas) {
-            QVariantList valores;
-            for (const QString& columna : lista.columnas)
-                valores << valorDeCampo(fila.value(columna));
-            lista.filas.push_back(std::move(valores));
-        }
-        listas.push_back(std::move(lista));
+    std::vector<TnxMemQuery*> consultas = modulo.consultas();
+    std::sort(consultas.begin(), consultas.end(),
+              [](const TnxMemQuery* a, const TnxMemQuery* b) { return a->objectName() < b->objectName(); });
+    TFilaExportada fila;
+    for (TnxMemQuery* consulta : consultas) {
+        QStringList columnas;
+        for (int i = 0; i < consulta->fieldCount(); ++i)
+            columnas << consulta->field(i).name();
+        escritor.iniciarLista(consulta->objectName(), columnas);
+        fila.reiniciar(std::size_t(columnas.size()));
+        RecorrerConsulta(*consulta, [&](const QVector<QVariant>& valores) {
+            for (qsizetype i = 0; i < valores.size(); ++i)
+                fila.desdeCampo(std::size_t(i), valores[i]);
+            escritor.escribirFila(fila.valores());
+        });
+        escritor.terminarLista();
     }
-    return listas;
 }
 
-QJsonObject comoJson(const std::vector<TListaExportada>& listas)
+// The document's bytes to the program's output: straight to its device
+// when it has one, else (a text stream on a string) decoded.
+std::function<void(const QByteArray&)> salidaDeConsola(QTextStream& salida)
 {
-    QJsonObject objeto;
-    for (const TListaExportada& lista : listas) {
-        QJsonArray filas;
-        for (const QVariantList& fila : lista.filas) {
-            QJsonObject registro;
-            for (int i = 0; i < lista.columnas.size(); ++i)
-                registro.insert(lista.columnas[i], QJsonValue::fromVariant(fila.at(i)));
-            filas.append(registro);
-        }
-        objeto.insert(lista.nombre, filas);
+    if (QIODevice* dispositivo = salida.device()) {
+        salida.flush();
+        return [dispositivo](const QByteArray& bloque) {
+            if (dispositivo->write(bloque) != bloque.size())
+                throw EError(QStringLiteral("No se pudo escribir la salida del programa."));
+        };
     }
-    return objeto;
-}
-
-QString campoCsv(const QVariant& valor)
-{
-    if (!valor.isValid())
-        return {};
-    QString texto = valor.typeId() == QMetaType::Bool ? (valor.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
-                                                      : valor.toString();
-    if (texto.contains(QLatin1Char(',')) || texto.contains(QLatin1Char('"')) || texto.contains(QLatin1Char('\n')) ||
-        texto.contains(QLatin1Char('\r')))
-        texto = QLatin1Char('"') + texto.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    return texto;
-}
-
-void escribirCsv(const QDir& carpeta, const TListaExportada& lista)
-{
-    QString texto = lista.columnas.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    for (const QVariantList& fila : lista.filas) {
-        QStringList campos;
-        for (const QVariant& valor : fila)
-            campos << campoCsv(valor);
-        texto += campos.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    }
-    const QString ruta = carpeta.filePath(lista.nombre + QStringLiteral(".csv"));
-    QString razon;
-    if (!AtomicFile::writeWhole(ruta, texto.toUtf8(), &razon))
-        throw EError(QStringLiteral("No se pudo escribir %1: %2").arg(ruta, razon));
+    auto decodificador = std::make_shared<QStringDecoder>(QStringDecoder::Utf8);
+    return [&salida, decodificador](const QByteArray& bloque) { salida << decodificador->decode(bloque); };
 }
 
 struct TOpcionesExportar {
@@ -176,26 +202,29 @@ TComandoCli ComandoExportar()
                 const TFichaExtraida ficha(opciones.archivo);
                 TdmQuillane modulo;
                 modulo.Conectar(ficha.Carpeta());
-                const std::vector<TListaExportada> tablas = leerTablas(modulo);
-                const std::vector<TListaExportada> consultas = leerConsultas(modulo);
-                modulo.Desconectar();
-
-                if (!opciones.csv) {
-                    const QJsonObject documento{{QStringLiteral("tablas"), comoJson(tablas)},
-                                                {QStringLiteral("consultas"), comoJson(consultas)}};
-                    consola.salida << QString::fromUtf8(QJsonDocument(documento).toJson(QJsonDocument::Indented));
-                    return SalidaTerminada;
+                std::unique_ptr<TEscritorExportacion> escritor;
+                if (opciones.csv) {
+                    if (!QDir().mkpath(QDir(opciones.salida).absolutePath()))
+                        throw EError(QStringLiteral("No se pudo crear la carpeta %1").arg(opciones.salida));
+                    escritor = EscritorCsv(opciones.salida);
+                } else {
+                    escritor = EscritorJson(salidaDeConsola(consola.salida));
                 }
-                const QDir carpeta(opciones.salida);
-                if (!QDir().mkpath(carpeta.absolutePath()))
-                    throw EError(QStringLiteral("No se pudo crear la carpeta %1").arg(opciones.salida));
-                for (const auto* listas : {&tablas, &consultas})
-                    for (const TListaExportada& lista : *listas)
-                        escribirCsv(carpeta, lista);
-                consola.salida << QStringLiteral("Exportadas %1 tablas y %2 consultas en %3\n")
-                                      .arg(tablas.size())
-                                      .arg(consultas.size())
-                                      .arg(opciones.salida);
+                escritor->iniciarSeccion(QStringLiteral("consultas"));
+                exportarConsultas(modulo, *escritor);
+                escritor->terminarSeccion();
+                escritor->iniciarSeccion(QStringLiteral("tablas"));
+                exportarTablas(modulo, *escritor);
+                escritor->terminarSeccion();
+                escritor->terminar();
+                QStringList tablas;
+                modulo.ObtenerTablas(tablas);
+                modulo.Desconectar();
+                if (opciones.csv)
+                    consola.salida << QStringLiteral("Exportadas %1 tablas y %2 consultas en %3\n")
+                                          .arg(tablas.size())
+                                          .arg(modulo.consultas().size())
+                                          .arg(opciones.salida);
                 return SalidaTerminada;
             }};
 }

@@ -15,18 +15,16 @@ TComandoCli ComandoGenerar()
                 const TDestinoCli destino = DestinoDeArgumentos(argumentos, QStringLiteral("generar"));
                 ComprobarDestino(destino);
                 const TProgreso progreso = ProgresoDeConsola(consola);
-                // The system record as the program shows it: connected, with
-                // every query open.
+                // The system record must connect (present, valid, not in use
+                // by the program); nothing here shows its queries, so none is
+                // opened, before or after.
                 TdmQuillane modulo;
                 modulo.ConectarFichaSistema();
-                modulo.AbrirConsultas();
-                const QString archivo = QFileInfo(destino.archivo).absoluteFilePath();
-                cfGenerarFicha(modulo, archivo, progreso);
                 modulo.Desconectar();
-                TTamaniosFicha tamanios;
-                cfOptimizarFicha(archivo, tamanios, progreso);
+                const QString archivo = QFileInfo(destino.archivo).absoluteFilePath();
+                cfGenerarFichaOptimizada(modulo, archivo, progreso);
                 consola.salida << QStringLiteral("Ficha generada: %1 (%2)\n")
-                                      .arg(destino.archivo, cfTextoTamanio(tamanios.Actual));
+                                      .arg(destino.archivo, cfTextoTamanio(double(cfBytes(archivo)) / 1024.0));
                 return SalidaTerminada;
             }};
 }

@@ -1,6 +1,7 @@
 #include "TnxMemQuery.h"
 
 #include "NxDatabase.h"
+#include "NxTextPool.h"
 #include "RegistroSQL.h"
 #include "SentenciasSQL.h"
 #include "errors.h"
@@ -139,7 +140,12 @@ void TnxMemQuery::prepararLectura()
         }
         if (!maestro->isActive())
             maestro->open();
-        const QStringList nombres = SentenciasSQL::parametros(lectura_.texto.join(u'\n'));
+        // The names are those of the text: found again only when it changed.
+        if (textoDeParametros_ != lectura_.texto) {
+            textoDeParametros_ = lectura_.texto;
+            parametrosDelTexto_ = SentenciasSQL::parametros(lectura_.texto.join(u'\n'));
+        }
+        const QStringList& nombres = parametrosDelTexto_;
         if (nombres.size() == 1) {
             lectura_.parametros[nombres[0]] = maestro->fieldByName(masterFields()).value();
         } else {
@@ -197,19 +203,25 @@ void TnxMemQuery::definirCamposDesde(const NxResult& resultado)
 
 // ---------------------------------------------------------------- C. loading
 
-void TnxMemQuery::construirMapaColumnas(const NxResult& resultado)
+void TnxMemQuery::construirMapaColumnas(const QStringList& columnas)
 {
     mapaColumnas_.assign(static_cast<std::size_t>(fieldCount()), -1);
-    columnasDelMapa_ = resultado.columns;
+    columnasDelMapa_ = columnas;
     for (int i = 0; i < fieldCount(); ++i) {
         const Field& campo = field(i);
-        if (campo.kind() == FieldKind::Lookup)
+        if (campo.kind() == FieldKind::Lookup) {
             mapaColumnas_[static_cast<std::size_t>(i)] = -2;
-        else if (!campo.isComputed())
-            mapaColumnas_[static_cast<std::size_t>(i)] = resultado.columnIndex(campo.name());
+        } else if (!campo.isComputed()) {
+            for (int c = 0; c < columnas.size(); ++c) {
+                if (columnas[c].compare(campo.name(), Qt::CaseInsensitive) == 0) {
+                    mapaColumnas_[static_cast<std::size_t>(i)] = c;
+                    break;
+                }
+            }
+        }
     }
-    std::vector<int> usos(static_cast<std::size_t>(resultado.columns.size()), 0);
-    mapaDirecto_ = resultado.columns.size() == fieldCount();
+    std::vector<int> usos(static_cast<std::size_t>(columnas.size()), 0);
+    mapaDirecto_ = columnas.size() == fieldCount();
     columnasSinRepetir_ = true;
     for (int i = 0; i < fieldCount(); ++i) {
         const int columna = mapaColumnas_[static_cast<std::size_t>(i)];
@@ -268,6 +280,81 @@ void TnxMemQuery::asignarCargado(Field& campo, const QVariant& valor)
     campo.setValue(valorCargado(campo, valor));
 }
 
+namespace {
+
+// A date exactly as the engine stores it, "YYYY-MM-DD"; invalid otherwise.
+QDate fechaGuardada(std::string_view texto)
+{
+    if (texto.size() != 10 || texto[4] != '-' || texto[7] != '-')
+        return {};
+    int partes[3] = {0, 0, 0};
+    const int desde[3] = {0, 5, 8};
+    const int largo[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = desde[p]; i < desde[p] + largo[p]; ++i) {
+            const char c = texto[std::size_t(i)];
+            if (c < '0' || c > '9')
+                return {};
+            partes[p] = partes[p] * 10 + (c - '0');
+        }
+    }
+    return QDate(partes[0], partes[1], partes[2]);
+}
+
+}  // namespace
+
+QVariant TnxMemQuery::valorDeCelda(const Field& campo, const NxCell& celda, NxTextPool& textos)
+{
+    switch (celda.type) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        if (campo.type() == FieldType::Integer)
+            return QVariant(qlonglong(celda.integer));
+        if (campo.type() == FieldType::Boolean)
+            return QVariant(celda.integer != 0);
+        break;
+    case SQLITE_TEXT:
+        if (campo.type() == FieldType::Text)
+            return QVariant(textos.text(celda.bytes));
+        if (campo.type() == FieldType::Date) {
+            if (const QDate fecha = fechaGuardada(celda.bytes); fecha.isValid())
+                return QVariant(fecha);
+        }
+        break;
+    default:
+        break;
+    }
+    return TnxMemQuery::valorCargado(campo, nxCellVariant(celda));
+}
+
+// Loads the rows as the engine steps them: no copy of the result is kept.
+void TnxMemQuery::cargarFilas()
+{
+    std::vector<NxTextPool> textos;
+    std::vector<const Field*> campos;
+    for (int i = 0; i < fieldCount(); ++i)
+        campos.push_back(&field(i));
+    baseDeDatos().forEachRow(
+        lectura_.texto.join(u'\n'), lectura_.parametros,
+        [&](const QStringList& columnas) {
+            if (primeraActivacion_ || mapaColumnas_.size() != static_cast<std::size_t>(fieldCount()) ||
+                columnasDelMapa_ != columnas)
+                construirMapaColumnas(columnas);
+            textos.assign(static_cast<std::size_t>(columnas.size()), NxTextPool());
+        },
+        [&](const NxRow& fila) {
+            QVector<QVariant> valores(fieldCount());
+            for (int i = 0; i < fieldCount(); ++i) {
+                const int columna = mapaColumnas_[static_cast<std::size_t>(i)];
+                if (columna >= 0)
+                    valores[i] = valorDeCelda(*campos[static_cast<std::size_t>(i)], fila.cell(columna),
+                                              textos[static_cast<std::size_t>(columna)]);
+            }
+            appendRow(std::move(valores));
+        });
+}
+
 void TnxMemQuery::cargar()
 {
     const Handler antesDeGrabar = eventHandler(DatasetEvent::BeforePost);
@@ -290,16 +377,18 @@ void TnxMemQuery::cargar()
     };
     try {
         emptyTable();
-        abrirLectura();
-        // The result is read once: its values are moved into the rows.
-        NxResult& resultado = *lectura_.resultado;
-        // Built on the first activation; built again if the fields or the
-        // columns changed since, so that no value lands in another field.
-        if (primeraActivacion_ || mapaColumnas_.size() != static_cast<std::size_t>(fieldCount()) ||
-            columnasDelMapa_ != resultado.columns)
-            construirMapaColumnas(resultado);
-        for (QVariantList& fila : resultado.rows)
-            appendRow(mapaDirecto_ ? convertirFila(std::move(fila)) : valoresDeCampos(fila));
+        if (lectura_.resultado) {
+            // Opened already (to define the fields from it): read once, its
+            // values moved into the rows.
+            NxResult& resultado = *lectura_.resultado;
+            if (primeraActivacion_ || mapaColumnas_.size() != static_cast<std::size_t>(fieldCount()) ||
+                columnasDelMapa_ != resultado.columns)
+                construirMapaColumnas(resultado.columns);
+            for (QVariantList& fila : resultado.rows)
+                appendRow(mapaDirecto_ ? convertirFila(std::move(fila)) : valoresDeCampos(fila));
+        } else {
+            cargarFilas();
+        }
     } catch (...) {
         try {
             restaurar();

@@ -30,6 +30,8 @@
 #include <vector>
 
 class NxDatabase;
+class NxTextPool;
+struct NxCell;
 struct NxResult;
 
 class TnxMemQuery : public MemDataset {
@@ -71,6 +73,14 @@ public:
 
     bool suspendida() const { return suspension_ > 0; }
 
+    // The value of a result column as the field keeps it: converted as it
+    // is, or else through its text; EDatabaseError when neither works.
+    static QVariant valorCargado(const Field& campo, const QVariant& valor);
+    // The same from a cell of a statement being stepped. The pairs a record
+    // is made of (integers, texts, Booleans as 0/1, dates as stored) are
+    // built at once; texts of a column share `textos`.
+    static QVariant valorDeCelda(const Field& campo, const NxCell& celda, NxTextPool& textos);
+
 protected:
     void runEvent(DatasetEvent event) override;
     void masterChanged() override;
@@ -92,7 +102,8 @@ private:
     void abrirLectura();
     void cerrarLectura();
     void cargar();                            // C
-    void construirMapaColumnas(const NxResult& resultado);
+    void construirMapaColumnas(const QStringList& columnas);
+    void cargarFilas();
     QVector<QVariant> convertirFila(QVariantList fila);
     QVector<QVariant> valoresDeCampos(QVariantList& fila);
     void definirCamposDesde(const NxResult& resultado);
@@ -102,7 +113,6 @@ private:
     void copiarClaveMaestra();                // H
 
     QVariantMap parametrosDeFila(const QString& texto, bool identidadEnNulos);
-    static QVariant valorCargado(const Field& campo, const QVariant& valor);
     static void asignarCargado(Field& campo, const QVariant& valor);
     qint64 claveMaestra(MemDataset& maestro) const;
 
@@ -114,6 +124,8 @@ private:
     bool activarMaestro_ = true;
 
     SentenciaLectura lectura_;
+    QStringList textoDeParametros_;  // the read text whose parameter names follow
+    QStringList parametrosDelTexto_;
     int suspension_ = 0;
     qint64 ultimaIdentidad_ = 0;
     qint64 ultimaClaveMaestra_ = 0;

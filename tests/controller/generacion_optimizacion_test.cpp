@@ -210,3 +210,49 @@ TEST(TamaniosFicha, FiguresOfTheResultsWithTwoDecimals)
     EXPECT_EQ(cfTextoTamanio(300), "300,00 KB");
     QLocale::setDefault(anterior);
 }
+
+TEST_F(Generacion, GenerationWithOneCompressionMakesTheFileOfGenerationThenOptimisation)
+{
+    // Free pages for compaction to give back, and a teacher of its own.
+    modulo.Desconectar();
+    dejarEspacioLibre(sistema());
+    modulo.ConectarFichaSistema();
+    modulo.AbrirConsultas();
+    ponerApellido(modulo, "Una sola vez");
+
+    const QString enDosPasos = programa.file("dos-pasos.ql06");
+    ASSERT_TRUE(cfGenerarFicha(modulo, enDosPasos));
+    TTamaniosFicha tamanios;
+    cfOptimizarFicha(enDosPasos, tamanios);
+
+    const QString enUnPaso = programa.file("un-paso.ql06");
+    Pasos pasos;
+    cfGenerarFichaOptimizada(modulo, enUnPaso, registrarEn(pasos));
+
+    // Every entry with the same bytes: tables compacted, integrity code of
+    // the compacted teacher table.
+    const auto esperado = contenidoDeArchivo(enDosPasos);
+    const auto obtenido = contenidoDeArchivo(enUnPaso);
+    ASSERT_EQ(obtenido.size(), esperado.size());
+    for (const auto& [nombre, bytes] : esperado) {
+        ASSERT_TRUE(obtenido.count(nombre)) << nombre.toStdString();
+        EXPECT_TRUE(obtenido.at(nombre) == bytes) << nombre.toStdString();
+    }
+    EXPECT_EQ(pasos.front(), (std::pair<int, QString>{0, "Desconectando la ficha actual..."}));
+    EXPECT_EQ(pasos[1], (std::pair<int, QString>{30, "Generando el código de integridad..."}));
+    EXPECT_EQ(pasos[2], (std::pair<int, QString>{30, "Optimizando segmento 1 de 26..."}));
+    EXPECT_EQ(pasos[27], (std::pair<int, QString>{50, "Optimizando segmento 26 de 26..."}));
+    EXPECT_EQ(std::vector(pasos.end() - 3, pasos.end()), (Pasos{{50, "Generando la Ficha del Sistema..."},
+                                                                 {60, "Restaurando al estado anterior..."},
+                                                                 {100, "Operación finalizada."}}));
+
+    // The system record is back and no working folder stays.
+    EXPECT_TRUE(modulo.consulta("nxqDocentes").isActive());
+    EXPECT_EQ(apellido(modulo), "Una sola vez");
+    EXPECT_TRUE(QDir(cfRutaTemporal()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    // A target that cannot be written: the system record comes back.
+    EXPECT_THROW(cfGenerarFichaOptimizada(modulo, programa.file("no-existe/ficha.ql06")), EError);
+    EXPECT_TRUE(modulo.consulta("nxqDocentes").isActive());
+    EXPECT_TRUE(QDir(cfRutaTemporal()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}

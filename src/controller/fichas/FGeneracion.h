@@ -15,3 +15,15 @@ class TdmQuillane;
 // callback gets 60, the previous connection comes back, and the failure
 // goes on to the caller; the record file is then left as it was.
 bool cfGenerarFicha(TdmQuillane& modulo, const QString& archivo, const TProgreso& progreso = {});
+
+// Generation and the optimisation of the generated file (cfGenerarFicha,
+// then cfOptimizarFicha) in one pass that makes the same file: the table
+// files are copied into a working folder, each copy compacted, the integrity
+// code written, and the folder compressed once (deflate 9); the module's
+// connection and queries come back once. Reports 0 (disconnecting), 30
+// (integrity code), 30 to 50 (segment i of n), 50 (compressing), 60
+// (restoring) and 100. On a failure the callback gets 60, the previous
+// connection comes back, the record file is left as it was and the failure
+// goes on to the caller (a table that cannot be compacted is first reported
+// to the user, then ends the operation silently, as the optimisation does).
+void cfGenerarFichaOptimizada(TdmQuillane& modulo, const QString& archivo, const TProgreso& progreso = {});

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <list>
 
@@ -38,6 +39,28 @@ namespace {
 constexpr int kRowsPerActivity = 1000;
 // Virtual-machine steps between two time-out checks.
 constexpr int kStepsPerTimeoutCheck = 1000;
+
+// True when [text, end) holds only blanks, ";" and comments.
+bool onlyBlanks(const char* text, const char* end)
+{
+    while (text < end) {
+        if (std::isspace(static_cast<unsigned char>(*text)) || *text == ';') {
+            ++text;
+        } else if (end - text >= 2 && text[0] == '-' && text[1] == '-') {
+            while (text < end && *text != '\n')
+                ++text;
+        } else if (end - text >= 2 && text[0] == '/' && text[1] == '*') {
+            const std::string_view rest(text + 2, static_cast<std::size_t>(end - text - 2));
+            const std::size_t close = rest.find("*/");
+            if (close == std::string_view::npos)
+                return true;
+            text += 2 + close + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -98,7 +121,11 @@ struct NxDatabase::Impl {
                            [](const std::shared_ptr<NxCompaction>& c) { return !c->finished(); });
     }
     void run(const char* sql);
-    void runStatement(sqlite3_stmt* stmt, NxResult& result, bool keepRows);
+    void runStatement(sqlite3_stmt* stmt, NxResult& result, bool keepRows,
+                      const std::function<void(const NxRow&)>* onRow = nullptr);
+    // Prepares each statement of sql in turn, binds it and hands it to run.
+    void forEachStatement(const QString& sql, const QVariantMap& params,
+                          const std::function<void(sqlite3_stmt*, bool last)>& run);
     [[noreturn]] void raiseStatementError(int rc);
     static int onProgress(void* self);
     static int authorize(void* self, int action, const char* detail1, const char* detail2, const char* schema,
@@ -176,7 +203,8 @@ void NxDatabase::Impl::raiseStatementError(int rc)
     nxRaise(main, rc);
 }
 
-void NxDatabase::Impl::runStatement(sqlite3_stmt* stmt, NxResult& result, bool keepRows)
+void NxDatabase::Impl::runStatement(sqlite3_stmt* stmt, NxResult& result, bool keepRows,
+                                    const std::function<void(const NxRow&)>* onRow)
 {
     result = NxResult();
     const int columnCount = sqlite3_column_count(stmt);
@@ -221,6 +249,8 @@ void NxDatabase::Impl::runStatement(sqlite3_stmt* stmt, NxResult& result, bool k
                                                     : nxCellVariant(cell);
             }
             result.rows.push_back(std::move(row));
+        } else if (onRow) {
+            (*onRow)(NxRow(stmt));
         }
         if (++rows % kRowsPerActivity == 0)
             notify();
@@ -294,11 +324,12 @@ bool NxDatabase::tableExists(const QString& name) const
     return tableNamesOf(d->folder).contains(name, Qt::CaseInsensitive);
 }
 
-NxResult NxDatabase::execute(const QString& sql, const QVariantMap& params)
+void NxDatabase::Impl::forEachStatement(const QString& sql, const QVariantMap& params,
+                                        const std::function<void(sqlite3_stmt*, bool)>& run)
 {
-    d->notify();
-    d->requireConnected();
-    d->refusedTable.clear();
+    notify();
+    requireConnected();
+    refusedTable.clear();
     QHash<QString, QVariant> byName;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         byName.insert(it.key().toLower(), it.value());
@@ -306,11 +337,10 @@ NxResult NxDatabase::execute(const QString& sql, const QVariantMap& params)
     const QByteArray text = sql.toUtf8();
     const char* next = text.constData();
     const char* const end = next + text.size();
-    NxResult result;
     while (next < end) {
-        NxStatementCache::Lease stmt = d->statements.acquire(d->main, next, end);
+        NxStatementCache::Lease stmt = statements.acquire(main, next, end);
         if (!stmt.prepared())
-            d->raiseStatementError(stmt.resultCode());
+            raiseStatementError(stmt.resultCode());
         next = stmt.tail();
         if (!stmt.get())
             continue;  // blanks or a comment after the last ";"
@@ -321,9 +351,34 @@ NxResult NxDatabase::execute(const QString& sql, const QVariantMap& params)
             const QVariant value = name ? byName.value(QString::fromUtf8(name + 1).toLower()) : QVariant();
             nxBindVariant(stmt.get(), i, value);
         }
-        d->runStatement(stmt.get(), result, true);
+        run(stmt.get(), onlyBlanks(next, end));
     }
+}
+
+NxResult NxDatabase::execute(const QString& sql, const QVariantMap& params)
+{
+    NxResult result;
+    d->forEachStatement(sql, params, [&](sqlite3_stmt* stmt, bool) { d->runStatement(stmt, result, true); });
     return result;
+}
+
+void NxDatabase::forEachRow(const QString& sql, const QVariantMap& params,
+                            const std::function<void(const QStringList& columns)>& onColumns,
+                            const std::function<void(const NxRow& row)>& onRow)
+{
+    d->forEachStatement(sql, params, [&](sqlite3_stmt* stmt, bool last) {
+        NxResult none;
+        if (!last) {
+            d->runStatement(stmt, none, false);
+            return;
+        }
+        QStringList columns;
+        for (int i = 0, n = sqlite3_column_count(stmt); i < n; ++i)
+            columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        if (onColumns)
+            onColumns(columns);
+        d->runStatement(stmt, none, false, &onRow);
+    });
 }
 
 qint64 NxDatabase::lastInsertId() const

@@ -9,6 +9,8 @@
 // texts as QString, reals as double, blobs as QByteArray. Booleans are stored
 // as 0/1 and dates as "YYYY-MM-DD" text; typing them is the caller's business.
 
+#include "NxSqlite.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,6 +30,20 @@ struct NxResult {
     // Index of a column by name, ignoring letter case; -1 when absent.
     int columnIndex(const QString& name) const;
     QVariant value(std::size_t row, const QString& column) const;
+};
+
+// The row a statement stands on while it is stepped (NxDatabase::forEachRow):
+// valid only during the call that hands it over.
+class NxRow {
+public:
+    explicit NxRow(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    int columnCount() const { return sqlite3_column_count(stmt_); }
+    // The column's value as the statement holds it, without copying texts.
+    NxCell cell(int column) const { return nxReadColumn(stmt_, column, true); }
+    QVariant value(int column) const { return nxCellVariant(cell(column)); }
+
+private:
+    sqlite3_stmt* stmt_;
 };
 
 // A table compaction running in the background; the caller polls it.
@@ -76,6 +92,12 @@ public:
     // the last one. Parameters are written ":name" and bound by name from
     // params (letter case ignored); a parameter without a value is NULL.
     NxResult execute(const QString& sql, const QVariantMap& params = {});
+    // Runs like execute(), but keeps no row: onColumns receives the column
+    // names of the last statement before its first row, onRow each of its
+    // rows as it is stepped. Memory does not grow with the result.
+    void forEachRow(const QString& sql, const QVariantMap& params,
+                    const std::function<void(const QStringList& columns)>& onColumns,
+                    const std::function<void(const NxRow& row)>& onRow);
     // Identity assigned by the last INSERT on this database.
     qint64 lastInsertId() const;
 
