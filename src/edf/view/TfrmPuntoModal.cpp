@@ -263,7 +263,9 @@ void TfrmPuntoModal::Colorear(bool fondoEstatico)
     const QColor fin(static_cast<int>(std::lround(base.red() / 1.1)),
                      static_cast<int>(std::lround(base.green() / 1.1)),
                      static_cast<int>(std::lround(base.blue() / 1.1)));
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(vista_->ContenedorDesplazable())}) {
+    TScrollBoxContenedor* scroll = vista_->ContenedorDesplazable();
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(scroll), scroll->viewport(),
+                       vista_->PanelCompuesto()}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Window, base);
         w->setPalette(p);

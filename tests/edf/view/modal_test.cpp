@@ -592,3 +592,34 @@ TEST_F(FichaInstaladaModal, EnSoloLecturaUnTituloSeVeSinPoderCambiarlo)
     f.Vista().ContenedorDesplazable()->ensureWidgetVisible(ver);
     f.Captura("ficha_solo_lectura");
 }
+
+TEST_F(PuntosModales, SinListaDeTablasElHijoEditaComoElFormulario)
+{
+    Abrir();
+    bool sinTablas = false, sinEdicion = true;
+    QStringList botones;
+    EnLaVentana([&](TfrmPuntoModal& v) {
+        sinTablas = v.Presentador().SinTablas();
+        sinEdicion = v.Presentador().SinEdicionAutomatica();
+        for (QPushButton* b : v.findChildren<QPushButton*>())
+            if (b->parentWidget()->objectName() == u"PanelBotones")
+                botones << b->text();
+        EXPECT_EQ(v.windowTitle(), "Modificar título de posgrado");
+        QTest::keyClick(&v, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(f.Presentador().AbrirPuntoModal(2, nullptr, 0, false, false, false, false));
+    EXPECT_TRUE(sinTablas);
+    EXPECT_FALSE(sinEdicion);
+    EXPECT_EQ(botones, QStringList{"&Cerrar"});
+
+    const QStringList tablas{"ndsTitulosGrado"};
+    EnLaVentana([&](TfrmPuntoModal& v) {
+        sinTablas = v.Presentador().SinTablas();
+        sinEdicion = v.Presentador().SinEdicionAutomatica();
+        QTest::keyClick(&v, Qt::Key_Escape);
+    });
+    f.Presentador().AbrirPuntoModal(1, &tablas, 1, true, false, false, false);
+    EXPECT_FALSE(sinTablas);
+    EXPECT_TRUE(sinEdicion);
+    EsperarTodoLiberado();
+}
