@@ -68,7 +68,7 @@ void DobleClic(TArbolEDF& arbol, QTreeWidgetItem* nodo)
 
 }  // namespace
 
-TEST(Arbol, ListaLosPuntosYSubpuntosVisiblesSinElPuntoCero)
+TEST(ArbolEDF, ListaLosPuntosYSubpuntosVisiblesSinElPuntoCero)
 {
     Escena e;
     e.Abrir(DefinicionArbol());
@@ -101,7 +101,7 @@ TEST(Arbol, ListaLosPuntosYSubpuntosVisiblesSinElPuntoCero)
     EXPECT_EQ(Nodos(*e.arbol), esperados);
 }
 
-TEST(Arbol, SinFichaActivaQuedaVacio)
+TEST(ArbolEDF, SinFichaActivaQuedaVacio)
 {
     Escena e;
     e.Escribir(DefinicionArbol());
@@ -121,7 +121,7 @@ TEST(Arbol, SinFichaActivaQuedaVacio)
     EXPECT_FALSE(e.arbol->Activo());
 }
 
-TEST(Arbol, EnfocarUnNodoDesplazaElFormularioYLuegoLlamaAlManejadorDelUsuario)
+TEST(ArbolEDF, EnfocarUnNodoDesplazaElFormularioYLuegoLlamaAlManejadorDelUsuario)
 {
     Escena e;
     e.Abrir(DefinicionArbol());
@@ -159,7 +159,7 @@ TEST(Arbol, EnfocarUnNodoDesplazaElFormularioYLuegoLlamaAlManejadorDelUsuario)
 
 }
 
-TEST(Arbol, DobleClicAbrePuntosPeroNoLaFichaNiLosSubpuntos)
+TEST(ArbolEDF, DobleClicAbrePuntosPeroNoLaFichaNiLosSubpuntos)
 {
     Escena e;
     e.Abrir(DefinicionArbol());
@@ -175,7 +175,7 @@ TEST(Arbol, DobleClicAbrePuntosPeroNoLaFichaNiLosSubpuntos)
     EXPECT_EQ(e.arbol->abiertos, QList<int>{3});
 }
 
-TEST(Arbol, UnPuntoOcultadoPorElManejadorNoSeLista)
+TEST(ArbolEDF, UnPuntoOcultadoPorElManejadorNoSeLista)
 {
     Escena e;
     e.edificador->AlMostrarOcultarPuntos = [](int punto, int subPunto, bool& mostrar) {
