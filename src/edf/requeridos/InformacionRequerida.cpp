@@ -252,7 +252,14 @@ bool TInformacionRequerida::ConfirmarGeneracion()
     if (!presentador)
         return true;
     const QString archivo = TArbolRequeridos::RutaDefinicion(enlace_.Archivo ? enlace_.Archivo() : QString());
-    const int faltantes = ContarFaltantes(InformeRequeridos(archivo, presentador->Modulos()));
+    int faltantes = 0;
+    try {
+        faltantes = ContarFaltantes(InformeRequeridos(archivo, presentador->Modulos()));
+    } catch (const std::exception& e) {
+        // Not knowing what is missing never stops a generation.
+        Depurar(QStringLiteral("ConfirmarGeneracion: no se pudo analizar la ficha: %1").arg(QString::fromUtf8(e.what())));
+        return true;
+    }
     Depurar(QStringLiteral("ConfirmarGeneracion: %1 datos requeridos sin completar").arg(faltantes));
     if (faltantes == 0)
         return true;
