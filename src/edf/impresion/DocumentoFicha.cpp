@@ -179,14 +179,14 @@ private:
         Respuesta(pregunta, Respuestas(*item), EsMemo(*item));
     }
 
-    QString Respuestas(const TItemPuntoComponente& item) const
+    // The answer a control shows for the stored value.
+    QString Respuestas(TItemPuntoComponente& item) const
     {
-        auto* hoja = dynamic_cast<const IItemPuntoHojaPropiedades*>(&item);
+        auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(&item);
         if (!hoja)
             return {};
         const QVariant valor = datos_.Valor(hoja->Tabla(), hoja->Campo());
-        auto* mutable_ = const_cast<TItemPuntoComponente*>(&item);
-        if (auto* opciones = dynamic_cast<THojaListaOpciones*>(mutable_)) {
+        if (auto* opciones = dynamic_cast<THojaListaOpciones*>(&item)) {
             if (valor.isNull())
                 return {};
             const QString texto = valor.typeId() == QMetaType::Bool ? (valor.toBool() ? "True" : "False")
@@ -199,10 +199,10 @@ private:
             }
             return TextoDeValor(valor);
         }
-        if (auto* lookup = dynamic_cast<THojaListaDesplegableLookup*>(mutable_))
+        if (auto* lookup = dynamic_cast<THojaListaDesplegableLookup*>(&item))
             return TextoDeValor(datos_.Buscar(lookup->TablaLookup(), lookup->CampoClave(), valor,
                                               lookup->CampoLookup()));
-        if (auto* casilla = dynamic_cast<THojaCasillaVerificacion*>(mutable_)) {
+        if (auto* casilla = dynamic_cast<THojaCasillaVerificacion*>(&item)) {
             const bool marcada = hoja->Tabla().isEmpty() ? casilla->Marcado() : valor.toBool();
             return marcada ? QStringLiteral("Sí") : QStringLiteral("No");
         }
