@@ -146,8 +146,9 @@ void medirExportar(const QString& raiz, const QString& archivo, int veces)
 {
     const QString extraida = raiz + "/extraida";
     Proceso ultimo;
+    // Both sides write to /dev/null: the disk is not what is measured.
     const double propio = medir(veces, {}, [&] {
-        ultimo = correr(kCli, {"exportar", archivo}, raiz + "/exportado.json");
+        ultimo = correr(kCli, {"exportar", archivo});
         return ultimo.ms;
     });
     const double piso = medir(veces, [&] { QDir(extraida).removeRecursively(); }, [&] {
@@ -165,8 +166,7 @@ void medirExportar(const QString& raiz, const QString& archivo, int veces)
                   .arg(descomprimidoMb, 0, 'f', 1)
                   .arg(descomprimidoMb + 64, 0, 'f', 1)
                   .arg(double(ultimo.picoKb) / 1024.0 < descomprimidoMb + 64 ? "" : "   SUPERADA");
-    salida << QString("            JSON de %1 MB\n")
-                  .arg(double(QFileInfo(raiz + "/exportado.json").size()) / (1024.0 * 1024.0), 0, 'f', 1);
+
 }
 
 // Generation as the command does it, against zip -9 -j of the same files.

@@ -102,7 +102,8 @@ void exportarTablas(TdmQuillane& modulo, TEscritorExportacion& escritor)
         std::vector<bool> booleanos;
         modulo.baseDatos().forEachRow(
             QStringLiteral("SELECT * FROM %1").arg(QString::fromStdString(nxQuoteIdentifier(tabla))), {},
-            [&](const QStringList& columnas) {
+            [&](const NxColumns& resultado) {
+                const QStringList columnas = resultado.names();
                 for (const QString& columna : columnas) {
                     const DefinicionColumna* definicion = buscarColumnaDeFicha(tabla, columna);
                     booleanos.push_back(definicion && definicion->tipo == TipoColumna::Booleano);

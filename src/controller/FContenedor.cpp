@@ -134,7 +134,102 @@ void agregarEntrada(zip_t* zip, const QFileInfo& archivo)
         fallar(errorDeZip(zip));
 }
 
-void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestino)
+// A file whose content is ready only once `esperar` returns.
+struct FuenteDiferida {
+    TEntradaDiferida entrada;
+    std::exception_ptr* fallo;  // the first failure of any entry
+    QFile archivo;
+    bool lista = false;
+    struct stat datos {};
+    zip_error_t error{};
+};
+
+bool prepararFuente(FuenteDiferida& f)
+{
+    if (f.lista)
+        return true;
+    try {
+        f.entrada.esperar();
+    } catch (...) {
+        if (!*f.fallo)
+            *f.fallo = std::current_exception();
+        zip_error_set(&f.error, ZIP_ER_READ, 0);
+        return false;
+    }
+    if (::stat(QFile::encodeName(f.entrada.ruta).constData(), &f.datos) != 0) {
+        zip_error_set(&f.error, ZIP_ER_READ, errno);
+        return false;
+    }
+    f.lista = true;
+    return true;
+}
+
+zip_int64_t leerFuenteDiferida(void* datos, void* destino, zip_uint64_t largo, zip_source_cmd_t orden)
+{
+    auto* f = static_cast<FuenteDiferida*>(datos);
+    switch (orden) {
+    case ZIP_SOURCE_OPEN:
+        if (!prepararFuente(*f))
+            return -1;
+        f->archivo.setFileName(f->entrada.ruta);
+        if (!f->archivo.open(QIODevice::ReadOnly)) {
+            zip_error_set(&f->error, ZIP_ER_OPEN, 0);
+            return -1;
+        }
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qint64 leidos = f->archivo.read(static_cast<char*>(destino), qint64(largo));
+        if (leidos < 0) {
+            zip_error_set(&f->error, ZIP_ER_READ, 0);
+            return -1;
+        }
+        return leidos;
+    }
+    case ZIP_SOURCE_CLOSE:
+        f->archivo.close();
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        if (!prepararFuente(*f))
+            return -1;
+        auto* estado = ZIP_SOURCE_GET_ARGS(zip_stat_t, destino, largo, &f->error);
+        if (!estado)
+            return -1;
+        zip_stat_init(estado);
+        estado->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        estado->size = zip_uint64_t(f->datos.st_size);
+        estado->mtime = f->datos.st_mtime;
+        return sizeof(*estado);
+    }
+    case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+        // As a file source describes its file: a Unix regular file.
+        if (!prepararFuente(*f))
+            return -1;
+        auto* atributos = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, destino, largo, &f->error);
+        if (!atributos)
+            return -1;
+        zip_file_attributes_init(atributos);
+        atributos->valid = ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES;
+        atributos->host_system = ZIP_OPSYS_UNIX;
+        atributos->external_file_attributes = zip_uint32_t(f->datos.st_mode) << 16;
+        return sizeof(*atributos);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&f->error, destino, largo);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&f->error);
+        delete f;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+    default:
+        zip_error_set(&f->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestino,
+                     const std::vector<TEntradaDiferida>* diferidas = nullptr, std::exception_ptr* fallo = nullptr)
 {
     const QFileInfo destino(archivoDestino);
     if (!destino.absoluteDir().exists())
@@ -155,8 +250,30 @@ void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestin
         fallar(errorDeApertura(codigo));
     for (const QFileInfo& archivo : archivos)
         agregarEntrada(zip.get(), archivo);
-    if (zip_close(zip.get()) < 0)
+    if (diferidas) {
+        for (const TEntradaDiferida& entrada : *diferidas) {
+            auto* datos = new FuenteDiferida{entrada, fallo};
+            zip_error_init(&datos->error);
+            zip_source_t* origen = zip_source_function(zip.get(), &leerFuenteDiferida, datos);
+            if (!origen) {
+                delete datos;
+                fallar(entrada.ruta + QStringLiteral(": ") + errorDeZip(zip.get()));
+            }
+            const zip_int64_t indice = zip_file_add(zip.get(), QFileInfo(entrada.ruta).fileName().toUtf8().constData(),
+                                                    origen, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+            if (indice < 0) {
+                zip_source_free(origen);
+                fallar(entrada.ruta + QStringLiteral(": ") + errorDeZip(zip.get()));
+            }
+            if (zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(indice), ZIP_CM_DEFLATE, 9) < 0)
+                fallar(errorDeZip(zip.get()));
+        }
+    }
+    if (zip_close(zip.get()) < 0) {
+        if (fallo && *fallo)
+            std::rethrow_exception(*fallo);
         fallar(errorDeZip(zip.get()));
+    }
     zip.release();  // zip_close freed it
     if (!nuevo.commit())
         fallar(nuevo.errorString());
@@ -332,6 +449,18 @@ void cfComprimir(const QString& mascara, const QString& archivo)
         escribirArchivo(archivosDeLaMascara(mascara, archivo), archivo);
     } catch (const FalloContenedor& fallo) {
         registrar("cfComprimir", QStringLiteral("Error: ") + fallo.razon);
+        throw EError(kErrorCompresion);
+    }
+}
+
+void cfComprimirDiferido(const std::vector<TEntradaDiferida>& entradas, const QString& archivo)
+{
+    registrar("cfComprimir", QStringLiteral("Se comprimirán %1 archivos en el archivo %2").arg(entradas.size()).arg(archivo));
+    std::exception_ptr fallo;
+    try {
+        escribirArchivo({}, archivo, &entradas, &fallo);
+    } catch (const FalloContenedor& f) {
+        registrar("cfComprimir", QStringLiteral("Error: ") + f.razon);
         throw EError(kErrorCompresion);
     }
 }

@@ -3,6 +3,8 @@
 // level) holding the table files of one record folder at its root.
 
 #include <QString>
+#include <functional>
+#include <vector>
 #include <QtGlobal>
 
 // What extraction accepts. A record holds a few dozen table files of a few
@@ -21,6 +23,17 @@ inline constexpr qint64 kMaximoBytesTotales = qint64(2) << 30;     // 2 GiB
 // Any failure raises EError "La operación de compresión no pudo ser
 // completada. Por favor vuelva a intentarla.".
 void cfComprimir(const QString& mascara, const QString& archivo);
+
+// The same for files that become ready while the archive is written: each
+// entry's `esperar` runs, on the calling thread, right before its file is
+// read (so that other work on the next files overlaps the compression of
+// this one). A failure of `esperar` ends the operation with that failure;
+// the record file is left as it was.
+struct TEntradaDiferida {
+    QString ruta;
+    std::function<void()> esperar;
+};
+void cfComprimirDiferido(const std::vector<TEntradaDiferida>& entradas, const QString& archivo);
 
 // Extracts every entry of the record file into the destination folder
 // (created when missing), replacing files of the same name, read-only ones

@@ -108,7 +108,7 @@ void leerFilas(TnxMemQuery& consulta, const TLectura& lectura, const TAlLeerFila
         throw EDatabaseError(QStringLiteral("%1: no tiene asignada una base de datos.").arg(consulta.objectName()));
     TConversorFilas conversor(consulta);
     consulta.Database()->forEachRow(
-        lectura.texto, lectura.parametros, [&](const QStringList& columnas) { conversor.mapear(columnas); },
+        lectura.texto, lectura.parametros, [&](const NxColumns& columnas) { conversor.mapear(columnas.names()); },
         [&](const NxRow& fila) { alLeerFila(conversor.convertir(fila)); });
 }
 
@@ -244,9 +244,10 @@ void leerEnUnaPasada(TnxMemQuery& consulta, const TLecturaDeUnaPasada& lectura,
     std::size_t siguiente = 0;
     consulta.Database()->forEachRow(
         lectura.texto, {},
-        [&](const QStringList& columnas) {
-            conversor.mapear(columnas);
-            columnaClave = int(columnas.lastIndexOf(QStringLiteral("NxClaveMaestra")));
+        [&](const NxColumns& columnas) {
+            const QStringList nombres = columnas.names();
+            conversor.mapear(nombres);
+            columnaClave = int(nombres.lastIndexOf(QStringLiteral("NxClaveMaestra")));
         },
         [&](const NxRow& fila) {
             const NxCell celda = fila.cell(columnaClave);

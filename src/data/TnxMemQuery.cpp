@@ -335,13 +335,16 @@ void TnxMemQuery::cargarFilas()
     std::vector<const Field*> campos;
     for (int i = 0; i < fieldCount(); ++i)
         campos.push_back(&field(i));
+    // The text goes to the engine as UTF-8, converted once while it stays.
+    if (textoUtf8DeLectura_.first != lectura_.texto)
+        textoUtf8DeLectura_ = {lectura_.texto, lectura_.texto.join(u'\n').toUtf8()};
     baseDeDatos().forEachRow(
-        lectura_.texto.join(u'\n'), lectura_.parametros,
-        [&](const QStringList& columnas) {
+        textoUtf8DeLectura_.second, lectura_.parametros,
+        [&](const NxColumns& columnas) {
             if (primeraActivacion_ || mapaColumnas_.size() != static_cast<std::size_t>(fieldCount()) ||
-                columnasDelMapa_ != columnas)
-                construirMapaColumnas(columnas);
-            textos.assign(static_cast<std::size_t>(columnas.size()), NxTextPool());
+                !columnas.sameNames(columnasDelMapa_))
+                construirMapaColumnas(columnas.names());
+            textos.assign(static_cast<std::size_t>(columnas.count()), NxTextPool());
         },
         [&](const NxRow& fila) {
             QVector<QVariant> valores(fieldCount());

@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class NxDatabase;
@@ -126,6 +127,7 @@ private:
     SentenciaLectura lectura_;
     QStringList textoDeParametros_;  // the read text whose parameter names follow
     QStringList parametrosDelTexto_;
+    std::pair<QStringList, QByteArray> textoUtf8DeLectura_;  // the read text, in UTF-8
     int suspension_ = 0;
     qint64 ultimaIdentidad_ = 0;
     qint64 ultimaClaveMaestra_ = 0;

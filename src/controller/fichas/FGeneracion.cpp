@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 bool cfGenerarFicha(TdmQuillane& modulo, const QString& archivo, const TProgreso& progreso)
 {
@@ -71,45 +73,91 @@ void copiarTablas(const QString& origen, const QString& destino)
     const QDir carpeta(origen);
     for (const QFileInfo& archivo :
          carpeta.entryInfoList({QStringLiteral("*.nx1")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        if (!QFile::copy(archivo.filePath(), QDir(destino).filePath(archivo.fileName())))
-            throw EError(QStringLiteral("No se pudo copiar ") + archivo.filePath());
+        // A plain copy: the folder is scratch until the archive is made,
+        // which writes its own file safely.
+        std::error_code error;
+        std::filesystem::copy_file(QFile::encodeName(archivo.filePath()).constData(),
+                                   QFile::encodeName(QDir(destino).filePath(archivo.fileName())).constData(), error);
+        if (error)
+            throw EError(QStringLiteral("No se pudo copiar %1: %2")
+                             .arg(archivo.filePath(), QString::fromLocal8Bit(error.message().c_str())));
     }
 }
 
-// Compacts every table of the copied folder on a worker thread while the
-// window keeps repainting; progress 30 to 50, one step per table.
-void compactarCopias(const QString& carpeta, const TProgreso& progreso)
+// Compresses the copied folder (deflate 9) while its tables are compacted
+// on a worker thread, each table read into the archive once compacted; the
+// integrity code is written once the teacher table is. Progress 30 to 50,
+// one step per table, then 50 once every table is compacted.
+void comprimirCompactando(const QString& carpeta, const QString& archivo, const TProgreso& progreso)
 {
-    const QStringList tablas = filtrarTablasDeFicha(NxDatabase::tableNamesOf(carpeta));
-    const int n = int(tablas.size());
-    const auto informar = [&](int i) {
-        const int porcentaje = 30 + (n > 1 ? int(std::lround(double(i) * 20.0 / double(n - 1))) : 20);
-        cfInformarProgreso(porcentaje, QStringLiteral("Optimizando segmento %1 de %2...").arg(i + 1).arg(n), progreso);
-        registrarGeneracion(QStringLiteral("Se está compactando la tabla ") + tablas[i]);
-    };
-    QStringList archivos;
+    const QDir dir(carpeta);
+    // The archive's order: every table file by name, letter case ignored.
+    const QFileInfoList archivos =
+        dir.entryInfoList({QStringLiteral("*.nx1")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList tablas;
+    for (const QFileInfo& f : archivos)
+        if (esTablaDeFicha(f.completeBaseName()))
+            tablas << f.completeBaseName();
+    // The teacher table first: the integrity code is its size.
+    const auto docentes = std::find_if(tablas.begin(), tablas.end(), [](const QString& t) {
+        return t.compare(QStringLiteral("Docentes"), Qt::CaseInsensitive) == 0;
+    });
+    if (docentes != tablas.end())
+        std::rotate(tablas.begin(), docentes, docentes + 1);
+    QStringList rutas;
     for (const QString& tabla : tablas)
-        archivos << QDir(carpeta).filePath(tabla + QStringLiteral(".nx1"));
-    try {
-        NxFileCompactions compactaciones(archivos);
-        int informadas = 0;
-        for (;;) {
-            const bool terminadas = compactaciones.waitFor(50);
-            const int hasta = terminadas ? n : compactaciones.current() + 1;
-            while (informadas < hasta)
-                informar(informadas++);
-            if (terminadas)
-                break;
-            cfProcesarMensajes();
+        rutas << dir.filePath(tabla + QStringLiteral(".nx1"));
+
+    const int n = int(tablas.size());
+    int informadas = 0;
+    const auto informarHasta = [&](int hasta) {
+        for (; informadas < hasta; ++informadas) {
+            const int i = informadas;
+            const int porcentaje = 30 + (n > 1 ? int(std::lround(double(i) * 20.0 / double(n - 1))) : 20);
+            cfInformarProgreso(porcentaje, QStringLiteral("Optimizando segmento %1 de %2...").arg(i + 1).arg(n),
+                               progreso);
+            registrarGeneracion(QStringLiteral("Se está compactando la tabla ") + tablas[i]);
         }
-    } catch (const EError& e) {
-        registrarGeneracion(QStringLiteral("Error: ") + e.mensaje());
-        showMessage(QStringLiteral("No se pudo finalizar la operación. Es posible que parte del archivo sea "
-                                   "inválido. Si el problema persiste, contáctese con el Soporte Técnico para "
-                                   "solicitar la reparación del archivo."),
-                    QStringLiteral("Error"), MessageIcon::Error);
-        throw ESilentAbort();
+        if (hasta == n && informadas == n) {
+            informadas = n + 1;
+            cfInformarProgreso(50, QStringLiteral("Generando la Ficha del Sistema..."), progreso);
+        }
+    };
+    NxFileCompactions compactaciones(rutas);
+    const auto esperarTabla = [&](int indice) {
+        try {
+            while (!compactaciones.waitFileFor(indice, 50)) {
+                informarHasta(std::min(n, compactaciones.current() + 1));
+                cfProcesarMensajes();
+            }
+            informarHasta(std::min(n, compactaciones.completed() + (compactaciones.completed() < n ? 1 : 0)));
+        } catch (const EError& e) {
+            registrarGeneracion(QStringLiteral("Error: ") + e.mensaje());
+            showMessage(QStringLiteral("No se pudo finalizar la operación. Es posible que parte del archivo sea "
+                                       "inválido. Si el problema persiste, contáctese con el Soporte Técnico para "
+                                       "solicitar la reparación del archivo."),
+                        QStringLiteral("Error"), MessageIcon::Error);
+            throw ESilentAbort();
+        }
+    };
+    std::vector<TEntradaDiferida> entradas;
+    for (const QFileInfo& f : archivos) {
+        const int indice = int(tablas.indexOf(f.completeBaseName()));
+        std::function<void()> esperar = [] {};
+        if (indice >= 0) {
+            esperar = [&esperarTabla, indice] { esperarTabla(indice); };
+        } else if (f.fileName().compare(QStringLiteral("CheckSum.nx1"), Qt::CaseInsensitive) == 0) {
+            const int deDocentes = docentes != tablas.end() ? 0 : -1;
+            esperar = [&esperarTabla, deDocentes, carpeta] {
+                if (deDocentes >= 0)
+                    esperarTabla(deDocentes);
+                cfGenerarCheckSum(carpeta);
+            };
+        }
+        entradas.push_back({f.filePath(), esperar});
     }
+    cfComprimirDiferido(entradas, archivo);
+    informarHasta(n);
 }
 
 }  // namespace
@@ -131,11 +179,7 @@ void cfGenerarFichaOptimizada(TdmQuillane& modulo, const QString& archivo, const
         // prepared; the system record's files stay as they are.
         const TCarpetaDeGeneracion trabajo(cfCarpetaOptimizacion(archivo));
         copiarTablas(carpeta, trabajo.ruta());
-        compactarCopias(trabajo.ruta(), progreso);
-        cfGenerarCheckSum(trabajo.ruta());
-
-        cfInformarProgreso(50, QStringLiteral("Generando la Ficha del Sistema..."), progreso);
-        cfComprimir(trabajo.ruta() + QStringLiteral("/*.nx1"), archivo);
+        comprimirCompactando(trabajo.ruta(), archivo, progreso);
     } catch (...) {
         cfInformarProgreso(60, restaurando, progreso);
         modulo.RestaurarEstadoCapturado();

@@ -87,14 +87,32 @@ void NxFileCompactions::run()
         current_.store(i, std::memory_order_release);
         QString reason;
         rc = vacuumFile(paths_[i], reason, true);
-        if (rc != SQLITE_OK)
+        if (rc != SQLITE_OK) {
             message = compactionFailure(QFileInfo(paths_[i]).completeBaseName(), reason);
+            break;
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        completed_.store(i + 1, std::memory_order_release);
+        done_.notify_all();
     }
     const std::lock_guard<std::mutex> lock(mutex_);
     resultCode_ = rc;
     message_ = message;
     finished_ = true;
     done_.notify_all();
+}
+
+bool NxFileCompactions::waitFileFor(int index, int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto ready = [&] { return completed_.load(std::memory_order_acquire) > index || finished_; };
+    if (!done_.wait_for(lock, std::chrono::milliseconds(milliseconds), ready))
+        return false;
+    if (completed_.load(std::memory_order_acquire) > index)
+        return true;
+    if (resultCode_ != SQLITE_OK)
+        throw EnxDatabaseError(message_, resultCode_);
+    return true;
 }
 
 bool NxFileCompactions::waitFor(int milliseconds)

@@ -58,14 +58,20 @@ public:
     // is compacted. Raises EnxDatabaseError for the first file that failed
     // (the files after it are left as they were).
     bool waitFor(int milliseconds);
+    // The same for one file (index into the paths): true once it is
+    // compacted; raises when it or a file before it failed.
+    bool waitFileFor(int index, int milliseconds);
     // The file being compacted now (index into the paths).
     int current() const { return current_.load(std::memory_order_acquire); }
+    // Files compacted so far.
+    int completed() const { return completed_.load(std::memory_order_acquire); }
 
 private:
     void run();
 
     QStringList paths_;
     std::atomic<int> current_{0};
+    std::atomic<int> completed_{0};
     std::mutex mutex_;
     std::condition_variable done_;
     bool finished_ = false;

@@ -124,7 +124,7 @@ struct NxDatabase::Impl {
     void runStatement(sqlite3_stmt* stmt, NxResult& result, bool keepRows,
                       const std::function<void(const NxRow&)>* onRow = nullptr);
     // Prepares each statement of sql in turn, binds it and hands it to run.
-    void forEachStatement(const QString& sql, const QVariantMap& params,
+    void forEachStatement(const QByteArray& text, const QVariantMap& params,
                           const std::function<void(sqlite3_stmt*, bool last)>& run);
     [[noreturn]] void raiseStatementError(int rc);
     static int onProgress(void* self);
@@ -324,7 +324,7 @@ bool NxDatabase::tableExists(const QString& name) const
     return tableNamesOf(d->folder).contains(name, Qt::CaseInsensitive);
 }
 
-void NxDatabase::Impl::forEachStatement(const QString& sql, const QVariantMap& params,
+void NxDatabase::Impl::forEachStatement(const QByteArray& text, const QVariantMap& params,
                                         const std::function<void(sqlite3_stmt*, bool)>& run)
 {
     notify();
@@ -334,7 +334,6 @@ void NxDatabase::Impl::forEachStatement(const QString& sql, const QVariantMap& p
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         byName.insert(it.key().toLower(), it.value());
 
-    const QByteArray text = sql.toUtf8();
     const char* next = text.constData();
     const char* const end = next + text.size();
     while (next < end) {
@@ -358,27 +357,49 @@ void NxDatabase::Impl::forEachStatement(const QString& sql, const QVariantMap& p
 NxResult NxDatabase::execute(const QString& sql, const QVariantMap& params)
 {
     NxResult result;
-    d->forEachStatement(sql, params, [&](sqlite3_stmt* stmt, bool) { d->runStatement(stmt, result, true); });
+    d->forEachStatement(sql.toUtf8(), params, [&](sqlite3_stmt* stmt, bool) { d->runStatement(stmt, result, true); });
     return result;
 }
 
 void NxDatabase::forEachRow(const QString& sql, const QVariantMap& params,
-                            const std::function<void(const QStringList& columns)>& onColumns,
+                            const std::function<void(const NxColumns& columns)>& onColumns,
                             const std::function<void(const NxRow& row)>& onRow)
 {
-    d->forEachStatement(sql, params, [&](sqlite3_stmt* stmt, bool last) {
+    forEachRow(sql.toUtf8(), params, onColumns, onRow);
+}
+
+void NxDatabase::forEachRow(const QByteArray& utf8Sql, const QVariantMap& params,
+                            const std::function<void(const NxColumns& columns)>& onColumns,
+                            const std::function<void(const NxRow& row)>& onRow)
+{
+    d->forEachStatement(utf8Sql, params, [&](sqlite3_stmt* stmt, bool last) {
         NxResult none;
         if (!last) {
             d->runStatement(stmt, none, false);
             return;
         }
-        QStringList columns;
-        for (int i = 0, n = sqlite3_column_count(stmt); i < n; ++i)
-            columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
         if (onColumns)
-            onColumns(columns);
+            onColumns(NxColumns(stmt));
         d->runStatement(stmt, none, false, &onRow);
     });
+}
+
+QStringList NxColumns::names() const
+{
+    QStringList list;
+    for (int i = 0, n = count(); i < n; ++i)
+        list << name(i);
+    return list;
+}
+
+bool NxColumns::sameNames(const QStringList& names) const
+{
+    if (names.size() != count())
+        return false;
+    for (int i = 0; i < names.size(); ++i)
+        if (QAnyStringView::compare(names[i], QUtf8StringView(nameUtf8(i))) != 0)
+            return false;
+    return true;
 }
 
 qint64 NxDatabase::lastInsertId() const

@@ -46,6 +46,22 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+// The result columns of a statement being stepped, named on demand.
+class NxColumns {
+public:
+    explicit NxColumns(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    int count() const { return sqlite3_column_count(stmt_); }
+    // The name as UTF-8, owned by the statement.
+    const char* nameUtf8(int column) const { return sqlite3_column_name(stmt_, column); }
+    QString name(int column) const { return QString::fromUtf8(nameUtf8(column)); }
+    QStringList names() const;
+    // True when `names` are these columns' names, in order.
+    bool sameNames(const QStringList& names) const;
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
 // A table compaction running in the background; the caller polls it.
 class NxCompactTask {
 public:
@@ -92,11 +108,15 @@ public:
     // the last one. Parameters are written ":name" and bound by name from
     // params (letter case ignored); a parameter without a value is NULL.
     NxResult execute(const QString& sql, const QVariantMap& params = {});
-    // Runs like execute(), but keeps no row: onColumns receives the column
-    // names of the last statement before its first row, onRow each of its
-    // rows as it is stepped. Memory does not grow with the result.
+    // Runs like execute(), but keeps no row: onColumns receives the columns
+    // of the last statement before its first row, onRow each of its rows as
+    // it is stepped. Memory does not grow with the result.
     void forEachRow(const QString& sql, const QVariantMap& params,
-                    const std::function<void(const QStringList& columns)>& onColumns,
+                    const std::function<void(const NxColumns& columns)>& onColumns,
+                    const std::function<void(const NxRow& row)>& onRow);
+    // The same with the text already in UTF-8 (a text run again and again).
+    void forEachRow(const QByteArray& utf8Sql, const QVariantMap& params,
+                    const std::function<void(const NxColumns& columns)>& onColumns,
                     const std::function<void(const NxRow& row)>& onRow);
     // Identity assigned by the last INSERT on this database.
     qint64 lastInsertId() const;

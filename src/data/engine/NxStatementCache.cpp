@@ -14,13 +14,16 @@ NxStatementCache::Lease::~Lease()
 
 NxStatementCache::Lease NxStatementCache::acquire(sqlite3* db, const char* sql, const char* end)
 {
-    std::string text(sql, end);
-    if (const auto found = index_.find(text); found != index_.end()) {
-        sqlite3_stmt* stmt = found->second->second;
-        entries_.erase(found->second);
+    if (const auto found = index_.find(std::string_view(sql, static_cast<std::size_t>(end - sql)));
+        found != index_.end()) {
+        const auto entry = found->second;
         index_.erase(found);
+        sqlite3_stmt* stmt = entry->second;
+        std::string text = std::move(entry->first);
+        entries_.erase(entry);
         return Lease(this, std::move(text), stmt, end, SQLITE_OK);
     }
+    std::string text(sql, end);
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(db, sql, static_cast<int>(end - sql), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);

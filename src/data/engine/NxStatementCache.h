@@ -9,7 +9,9 @@
 
 #include <sqlite3.h>
 #include <list>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 class NxStatementCache {
@@ -47,6 +49,11 @@ private:
 
     static constexpr std::size_t kCapacity = 256;
     using Entry = std::pair<std::string, sqlite3_stmt*>;
+    // Texts are looked up without copying them into a key first.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
     std::list<Entry> entries_;  // most recently used first
-    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::unordered_map<std::string, std::list<Entry>::iterator, Hash, std::equal_to<>> index_;
 };
