@@ -31,6 +31,7 @@ QIcon icono(const QString& nombre)
         {QStringLiteral("document-close"), QStringLiteral("cerrar")},
         {QStringLiteral("document-import"), QStringLiteral("importar")},
         {QStringLiteral("mail-send"), QStringLiteral("correo")},
+        {QStringLiteral("document-print"), QStringLiteral("imprimir")},
         {QStringLiteral("application-exit"), QStringLiteral("salir")},
         {QStringLiteral("edit-undo"), QStringLiteral("deshacer")},
         {QStringLiteral("edit-cut"), QStringLiteral("cortar")},
@@ -86,6 +87,8 @@ const std::vector<TDefinicionAccion>& DefinicionesAcciones()
         {"actEnviarCorreo", "Enviar por c&orreo electrónico", archivo(), {}, Siempre,
          "Enviar por correo electrónico|Genera la ficha actual y prepara un mensaje de correo para enviarla.", false,
          "mail-send"},
+        {"actImprimirFicha", "&Imprimir ficha...", archivo(), QKeySequence("Ctrl+P"), Siempre,
+         "Imprimir ficha|Imprime la ficha completa, o la guarda como documento PDF.", false, "document-print"},
         {"actSalir", "&Salir", archivo(), QKeySequence("Alt+F4"), Siempre,
          "Salir|Cierra esta ventana y sale de la aplicación.", false, "application-exit"},
         {"actDeshacer", "&Deshacer", edicion(), QKeySequence("Ctrl+Z"), Siempre,
@@ -104,7 +107,7 @@ const std::vector<TDefinicionAccion>& DefinicionesAcciones()
          "Ver explorador|Permite mostrar el explorador de puntos y subpuntos.", true, "view-list-tree"},
         {"actBarraEstado", "&Barra de estado", ver(), {}, Siempre,
          "Ver barra de estado|Permite mostrar la barra de estado inferior.", true, "view-restore"},
-        {"actInformacionRequerida", "&Información requerida", ver(), {}, Nunca,
+        {"actInformacionRequerida", "&Información requerida", ver(), {}, Siempre,
          "Ver información requerida|Permite resaltar la información requerida que no haya sido completada.", true,
          "dialog-information"},
         {"actAumentarFuente", "&Aumentar fuente", ver(), {}, Siempre,
@@ -148,8 +151,9 @@ QAction* TAccionesPrincipal::crear(const TDefinicionAccion& definicion)
     accion->setStatusTip(SugerenciaLarga(definicion.sugerencia));
     accion->setIcon(icono(definicion.icono));
     accion->setCheckable(definicion.marcable);
-    // The explorer and the status bar start shown.
-    accion->setChecked(definicion.marcable && definicion.visible != Nunca);
+    // The explorer and the status bar start shown; the required information
+    // starts unpainted.
+    accion->setChecked(definicion.marcable && definicion.nombre != QLatin1String("actInformacionRequerida"));
     accion->setVisible(definicion.visible != Nunca);
     ventana_.addAction(accion);
     return accion;
@@ -180,7 +184,7 @@ void TAccionesPrincipal::construirMenus(QMenuBar& barra)
     menuImportar_ = mnuArchivo->addMenu(QStringLiteral("&Importar"));
     menuImportar_->setObjectName(QStringLiteral("mnuImportar"));
     agregar(*menuImportar_, {"actImportarFichaGenerada"});
-    agregar(*mnuArchivo, {"actEnviarCorreo", "-", "actSalir"});
+    agregar(*mnuArchivo, {"actEnviarCorreo", "-", "actImprimirFicha", "-", "actSalir"});
     agregar(*menu("mnuEdicion", "&Edición", "|Contiene opciones de edición y de copiado."),
             {"actDeshacer", "-", "actCortar", "actCopiar", "actPegar", "-", "actEliminar", "-", "actSeleccionarTodo"});
     agregar(*menu("mnuVer", "&Ver", "|Contiene opciones de visualización."),
@@ -202,7 +206,7 @@ void TAccionesPrincipal::construirBarra()
     barra_->setIconSize(QSize(20, 20));
     const QStringList elementos = {
         "actNuevaBlanco", "actAbrir", "-", "actGenerar", "actGuardar", "-", "actCerrar", "-",
-        "actImportarFichaGenerada", "actEnviarCorreo", "-", "actSalir", "-", "actDeshacer", "-", "actCortar",
+        "actImportarFichaGenerada", "actEnviarCorreo", "actImprimirFicha", "-", "actSalir", "-", "actDeshacer", "-", "actCortar",
         "actCopiar", "actPegar", "-", "actEliminar", "-", "actSeleccionarTodo", "-", "actArbol", "actBarraEstado", "-",
         "actInformacionRequerida", "-", "actAumentarFuente", "actReducirFuente", "-", "actConvertirFichaTDB",
         "actComprimirFicha", "-", "actOpciones", "-", "actContenidos", "actAcercaDe"};

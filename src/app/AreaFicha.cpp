@@ -1,6 +1,7 @@
 #include "AreaFicha.h"
 
 #include "PanelFicha.h"
+#include "PanelRequeridos.h"
 #include "RegistroPlantilla.h"
 #include "TAdministradorEDF.h"
 #include "TArbolEDF.h"
@@ -12,15 +13,20 @@
 #include "user_interaction.h"
 
 #include <QSplitter>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 TAreaFicha::TAreaFicha(TdmQuillane& modulo, QWidget* parent) : QWidget(parent), modulo_(modulo)
 {
     setObjectName(QStringLiteral("pnlArea"));
-    auto* disposicion = new QVBoxLayout(this);
+    auto* disposicion = new QHBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
+    disposicion->setSpacing(0);
     panel_ = new TPanelFicha(this);
-    disposicion->addWidget(panel_);
+    disposicion->addWidget(panel_, 1);
+    requeridos_ = new TPanelRequeridos(this);
+    requeridos_->setFixedWidth(300);
+    requeridos_->hide();
+    disposicion->addWidget(requeridos_);
     conectarComponentes();
 }
 

@@ -12,6 +12,7 @@ class IComponentePresentadorMVP;
 class QProgressBar;
 class QSplitter;
 class TPanelFicha;
+class TPanelRequeridos;
 class TdmQuillane;
 struct TRegistroPlantilla;
 
@@ -34,6 +35,9 @@ public:
     IComponentePresentadorMVP* Presentador() const;
     void SetProgreso(QProgressBar* barra);
     TPanelFicha& Panel() const { return *panel_; }
+    // The report of the required information, beside the form; hidden
+    // until the command shows it.
+    TPanelRequeridos* PanelRequeridos() const { return requeridos_; }
 
     // The explorer beside the form and the splitter between them.
     QWidget* Explorador() const;
@@ -56,5 +60,6 @@ private:
 
     TdmQuillane& modulo_;
     TPanelFicha* panel_;
+    TPanelRequeridos* requeridos_;
     TNotificacionesVista eventos_;
 };

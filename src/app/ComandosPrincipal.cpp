@@ -11,6 +11,8 @@
 #include "FControlador.h"
 #include "FlujosFicha.h"
 #include "IComponentePresentadorMVP.h"
+#include "ImprimirFicha.h"
+#include "InformacionRequerida.h"
 #include "ManejadorExcepciones.h"
 #include "dmQuillane.h"
 #include "frmAcercaDe.h"
@@ -25,6 +27,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 namespace {
@@ -73,6 +76,7 @@ void TfrmPrincipal::conectarComandos()
     comando("actArbol", &TfrmPrincipal::VerArbol);
     comando("actBarraEstado", &TfrmPrincipal::VerBarraEstado);
     comando("actInformacionRequerida", &TfrmPrincipal::InformacionRequerida);
+    comando("actImprimirFicha", &TfrmPrincipal::Imprimir);
     comando("actAumentarFuente", &TfrmPrincipal::AumentarFuente);
     comando("actReducirFuente", &TfrmPrincipal::ReducirFuente);
     comando("actConvertirFichaTDB", &TfrmPrincipal::ConvertirFichaTDB);
@@ -108,6 +112,7 @@ TEnlaceFormulario TfrmPrincipal::enlaceFormulario()
         area_->Desactivar();
     };
     enlace.Reactivar = [this] { area_->Reactivar(); };
+    enlace.AntesDeGenerar = [this] { return requeridos_->ConfirmarGeneracion(); };
     return enlace;
 }
 
@@ -192,7 +197,24 @@ void TfrmPrincipal::VerBarraEstado()
 
 void TfrmPrincipal::InformacionRequerida()
 {
-    // The missing-information analysis hooks in here.
+    QAction* accion = Accion(QStringLiteral("actInformacionRequerida"));
+    const bool marcado = accion->isChecked();
+    TRegistroDepuracion::instancia().agregar(
+        QStringLiteral("frmPrincipal.actInformacionRequeridaExecute: Mostrando el formulario en modo requeridos: ") +
+        (marcado ? QStringLiteral("True") : QStringLiteral("False")));
+    try {
+        requeridos_->SetMarcado(marcado);
+    } catch (...) {
+        // The command stays as the analysis left it (unchecked on failure).
+        const QSignalBlocker sinAviso(accion);
+        accion->setChecked(requeridos_->Marcado());
+        throw;
+    }
+}
+
+void TfrmPrincipal::Imprimir()
+{
+    ImprimirFicha(this, modulo_);
 }
 
 void TfrmPrincipal::ConvertirFichaTDB()

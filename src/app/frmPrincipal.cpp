@@ -10,6 +10,10 @@
 #include "FControlador.h"
 #include "ObjetosPrograma.h"
 #include "FlujosFicha.h"
+#include "InformacionRequerida.h"
+#include "PanelFicha.h"
+#include "TAdministradorEDF.h"
+#include "TEdificador.h"
 #include "ManejadorExcepciones.h"
 #include "Recursos.h"
 #include "dmQuillane.h"
@@ -24,6 +28,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
@@ -116,6 +121,26 @@ void TfrmPrincipal::conectarFormulario()
             MostrarModo();
     };
     area_->SetProgreso(prgCarga_);
+    conectarRequeridos();
+}
+
+void TfrmPrincipal::conectarRequeridos()
+{
+    TPanelFicha& panel = area_->Panel();
+    TEnlaceInformacionRequerida enlace;
+    enlace.Presentador = [&panel] {
+        TEdificador* activo = panel.EdificadorActivo();
+        return &(activo ? *activo : panel.Edificador()).Presentador();
+    };
+    enlace.Archivo = [&panel] { return panel.Edificador().Archivo(); };
+    enlace.Reconstruir = [&panel] { panel.Administrador().ActivarFicha(0); };
+    enlace.AlCambiarMarcado = [this](bool marcado) {
+        QAction* accion = Accion(QStringLiteral("actInformacionRequerida"));
+        const QSignalBlocker sinAviso(accion);
+        accion->setChecked(marcado);
+    };
+    requeridos_ = new TInformacionRequerida(area_->PanelRequeridos(), std::move(enlace), this);
+    requeridos_->Arbol().SetProgreso(prgCarga_);
 }
 
 void TfrmPrincipal::Crear(const QString& definicion, const QString& archivoFicha,

@@ -28,6 +28,7 @@ class TEventosFichaPrincipal;
 class TFlujosFicha;
 class TdmQuillane;
 class TfrmAyuda;
+class TInformacionRequerida;
 struct TEnlaceFormulario;
 struct TEnlacesAsistente;
 
@@ -59,6 +60,7 @@ public:
     TFlujosFicha& Flujos() const { return flujos_; }
     const TRegistroPlantilla& Plantilla() const { return plantilla_; }
     TfrmAyuda* Ayuda() const;
+    TInformacionRequerida& Requeridos() const { return *requeridos_; }
 
     // What the record flows report, shown here.
     void MostrarEstado(const QString& texto);
@@ -98,6 +100,7 @@ private:
     void construirBarraEstado();
     void conectarComandos();
     void conectarFormulario();
+    void conectarRequeridos();
     void actualizarFuentes();
     void ejecutar(const std::function<void()>& comando);
     void comando(const char* accion, void (TfrmPrincipal::*metodo)());
@@ -116,6 +119,7 @@ private:
     void VerArbol();
     void VerBarraEstado();
     void InformacionRequerida();
+    void Imprimir();
     void ConvertirFichaTDB();
     void ComprimirFicha();
     void Opciones();
@@ -134,6 +138,7 @@ private:
     QLabel* lblEstado_;
     QProgressBar* prgCarga_;
     std::unique_ptr<TEventosFichaPrincipal> eventos_;
+    TInformacionRequerida* requeridos_ = nullptr;
     TRegistroPlantilla plantilla_;
     // The mode last applied to the menus; the opposite of the starting mode
     // until the first idle pass.

@@ -8,6 +8,7 @@
 #include "BandaModo.h"
 #include "ConfiguracionSistema.h"
 #include "EventosFormulario.h"
+#include "PanelRequeridos.h"
 #include "frmAyuda.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -53,7 +55,7 @@ TEST_F(VentanaPrincipal, EachModeShowsItsOwnFileCommandsAndColours)
 {
     EXPECT_EQ(visibles("mnuArchivo"),
               (QStringList{"actNuevaBlanco", "actAbrir", "-", "actGenerar", "-", "-", "mnuImportar",
-                           "actEnviarCorreo", "-", "actSalir"}));
+                           "actEnviarCorreo", "-", "actImprimirFicha", "-", "actSalir"}));
     EXPECT_EQ(ventana->Banda()->Texto(), "Ficha del Sistema");
     EXPECT_EQ(ventana->Banda()->ColorInicial(), TBandaModo::kAzulInicial);
     EXPECT_EQ(ventana->EtiquetaEstado()->text(), "Listo");
@@ -64,7 +66,8 @@ TEST_F(VentanaPrincipal, EachModeShowsItsOwnFileCommandsAndColours)
     const QString archivo = abrirFichaGenerada();
     EXPECT_EQ(flujos->Ficha().Modo, TModoFicha::Generada);
     EXPECT_EQ(visibles("mnuArchivo"),
-              (QStringList{"actAbrir", "-", "actGuardar", "-", "actCerrar", "-", "actEnviarCorreo", "-", "actSalir"}));
+              (QStringList{"actAbrir", "-", "actGuardar", "-", "actCerrar", "-", "actEnviarCorreo", "-",
+                           "actImprimirFicha", "-", "actSalir"}));
     EXPECT_EQ(ventana->Banda()->Texto(), "Ficha generada - ficha.ql06");
     EXPECT_EQ(ventana->Banda()->ColorFinal(), TBandaModo::kVerdeFinal);
     EXPECT_EQ(ventana->windowTitle(), "ficha.ql06[*] - Quillane 2006");
@@ -95,9 +98,10 @@ TEST_F(VentanaPrincipal, MenusAndToolbarFollowTheCommandsTable)
     for (QAction* menu : ventana->menuBar()->actions())
         menus << menu->text();
     EXPECT_EQ(menus, (QStringList{"&Archivo", "&Edición", "&Ver", "&Utilidades", "&Herramientas", "&?"}));
-    EXPECT_EQ(visibles("mnuVer"), (QStringList{"actArbol", "actBarraEstado", "-", "-", "actAumentarFuente",
-                                               "actReducirFuente"}));
-    EXPECT_FALSE(accion("actInformacionRequerida")->isVisible());
+    EXPECT_EQ(visibles("mnuVer"), (QStringList{"actArbol", "actBarraEstado", "-", "actInformacionRequerida", "-",
+                                               "actAumentarFuente", "actReducirFuente"}));
+    EXPECT_FALSE(accion("actInformacionRequerida")->isChecked());
+    EXPECT_EQ(accion("actImprimirFicha")->shortcut(), QKeySequence("Ctrl+P"));
     EXPECT_EQ(accion("actGenerar")->shortcut(), QKeySequence("Ctrl+G"));
     EXPECT_EQ(accion("actSeleccionarTodo")->shortcut(), QKeySequence("Ctrl+E"));
     EXPECT_EQ(accion("actContenidos")->shortcut(), QKeySequence("F1"));
@@ -110,7 +114,7 @@ TEST_F(VentanaPrincipal, MenusAndToolbarFollowTheCommandsTable)
     const auto* barra = ventana->findChild<QToolBar*>("tbEstandar");
     ASSERT_NE(barra, nullptr);
     EXPECT_EQ(barra->windowTitle(), "Estándar");
-    EXPECT_EQ(barra->actions().size(), 38);
+    EXPECT_EQ(barra->actions().size(), 39);
     EXPECT_EQ(barra->actions().first()->objectName(), "actNuevaBlanco");
     EXPECT_EQ(barra->actions().last()->objectName(), "actAcercaDe");
 
@@ -298,4 +302,36 @@ TEST_F(VentanaPrincipal, TheConversionCommandShowsItsTipThenTheOldRecordDialog)
     EXPECT_EQ(usuario->dialogs.size(), 2u);
     EXPECT_TRUE(titulo.isEmpty());
     EXPECT_FALSE(ConfiguracionSistema::MostrarAyudaRapida("ConvertirFicha").Leer(configuracion()));
+}
+
+TEST_F(VentanaPrincipal, InformationRequiredShowsItsReportBesideTheFormUntilUnchecked)
+{
+    TPanelRequeridos* panel = ventana->Area()->PanelRequeridos();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+
+    accion("actInformacionRequerida")->trigger();
+    EXPECT_TRUE(accion("actInformacionRequerida")->isChecked());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GT(panel->Faltantes(), 0);  // the blank system record misses its personal data
+    ventana->resize(1280, 720);
+    capturar(*ventana, QStringLiteral("frmPrincipal-requeridos"));
+
+    accion("actInformacionRequerida")->trigger();
+    EXPECT_FALSE(accion("actInformacionRequerida")->isChecked());
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(VentanaPrincipal, PrintingWithoutAPrinterWritesThePdfTheTeacherNames)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer: the print dialog would open";
+    ponerApellido(modulo, QStringLiteral("Impresa"));
+    const QString pdf = programa.file(QStringLiteral("ficha.pdf"));
+    usuario->fileAnswers.push_back(pdf);
+    accion("actImprimirFicha")->trigger();
+    ASSERT_TRUE(QFileInfo(pdf).isFile());
+    QFile documento(pdf);
+    ASSERT_TRUE(documento.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(documento.read(4) == "%PDF");
 }
