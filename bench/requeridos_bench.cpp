@@ -86,8 +86,10 @@ int Completar(TdmQuillane& modulo, const QString& definicion)
     std::vector<TLineaInforme> informe;
     analisis.Recorrer(modulos);
     analisis.Informar(informe, QString(), modulos);
-    for (const TLineaInforme& linea : informe)
+    for (const TLineaInforme& linea : informe) {
         faltantes += linea.clase == TLineaInforme::Clase::Faltante ? std::max<int>(1, linea.filas.size()) : 0;
+        std::printf("  still missing: %s\n", qPrintable(linea.texto));
+    }
     return faltantes;
 }
 
@@ -138,6 +140,26 @@ int main(int argc, char** argv)
         lineas = arbol.Informe().size();
         QApplication::processEvents();
         analisis.push_back(reloj.nsecsElapsed() / 1e6);
+    }
+    // Where the analysis spends its time.
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        auto solo = std::make_shared<TPresentadorAnalisis>();
+        solo->AbrirDefinicion(definicion);
+        const double msLectura = reloj.nsecsElapsed() / 1e6;
+        TArbolCamposFaltantes recorrido(solo);
+        reloj.restart();
+        recorrido.Recorrer(presentador.Modulos());
+        const double msRecorrido = reloj.nsecsElapsed() / 1e6;
+        reloj.restart();
+        presentador.Resaltar(recorrido);
+        const double msPintura = reloj.nsecsElapsed() / 1e6;
+        reloj.restart();
+        std::vector<TLineaInforme> informe;
+        recorrido.Informar(informe, QString(), presentador.Modulos());
+        std::printf("  parts: read %.2f ms, walk %.2f ms, paint %.2f ms, report %.2f ms\n", msLectura, msRecorrido,
+                    msPintura, reloj.nsecsElapsed() / 1e6);
     }
     const double msConstruccion = Mediana(construccion);
     const double msAnalisis = Mediana(analisis);

@@ -100,10 +100,17 @@ TArbolCamposFaltantes::TArbolCamposFaltantes(std::shared_ptr<TPresentadorAnalisi
 {
 }
 
-void TArbolCamposFaltantes::ProcesarPendientes() const
+void TArbolCamposFaltantes::ProcesarPendientes()
 {
-    if (procesarMensajes_)
-        QCoreApplication::processEvents();
+    // Often enough for the window to stay responsive, seldom enough to cost
+    // nothing next to the work.
+    constexpr qint64 kIntervaloMensajes = 40;  // milliseconds
+    if (!procesarMensajes_)
+        return;
+    if (relojMensajes_.isValid() && relojMensajes_.elapsed() < kIntervaloMensajes)
+        return;
+    QCoreApplication::processEvents();
+    relojMensajes_.start();
 }
 
 void TArbolCamposFaltantes::Recorrer(const TModulos& modulos)

@@ -13,6 +13,7 @@
 #include "TCampoFaltante.h"
 #include "TPresentadorAnalisis.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -92,12 +93,13 @@ private:
     void Recolectar(int punto, int subPunto, const TModulos& modulos);
     void InformarRegistro(std::vector<TLineaInforme>& lineas, int registro, int total);
     std::optional<TLineaInforme> Mensaje(const ICampoFaltante& entrada);
-    void ProcesarPendientes() const;
+    void ProcesarPendientes();
 
     std::shared_ptr<TPresentadorAnalisis> presentador_;
     std::vector<PCampoFaltante> entradas_;
     int indice_ = 0;
     bool procesarMensajes_ = true;
+    QElapsedTimer relojMensajes_;  // since the window last processed its messages
     TEvaluarPuntosEvento alEvaluarPuntos_;
     TEvaluarHojaEvento alEvaluarHoja_;
     TAgregarManualEvento alAgregarManual_;

@@ -2,6 +2,8 @@
 
 #include "edfModelo.h"
 
+#include <QFileInfo>
+
 TPresentadorAnalisis::TPresentadorAnalisis() : modelo_(std::make_shared<TItemPuntoCompuesto>())
 {
     documento_.SetModelo(modelo_);
@@ -9,9 +11,17 @@ TPresentadorAnalisis::TPresentadorAnalisis() : modelo_(std::make_shared<TItemPun
 
 void TPresentadorAnalisis::AbrirDefinicion(const QString& ruta)
 {
+    // The same file, unchanged since it was read, is not read again: the
+    // form re-evaluated while the teacher types reads it once.
+    const QFileInfo info(ruta);
+    const TVersionArchivo version{info.absoluteFilePath(), info.size(), info.lastModified()};
+    if (leida_ && version == *leida_ && info.exists())
+        return;
+    leida_.reset();
     documento_.SetArchivo(ruta);
     documento_.Cargar();
     documento_.Analizar();
+    leida_ = version;
 }
 
 void TPresentadorAnalisis::AbrirPunto(int punto, int subPunto)

@@ -7,9 +7,11 @@
 #include "TArchivoEDF.h"
 #include "edfItemPunto.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <memory>
+#include <optional>
 
 // The progress shown while the analysis walks points or records. The GUI
 // hands a progress bar over; the headless program has none.
@@ -28,8 +30,9 @@ public:
 
     TPresentadorAnalisis();
 
-    // Loads and parses the file; a missing or malformed file has been told
-    // to the user and ends with the silent abort.
+    // Loads and parses the file (unless it is the file last read and has not
+    // changed since); a missing or malformed file has been told to the user
+    // and ends with the silent abort.
     void AbrirDefinicion(const QString& ruta);
     // Reads point `punto` (with `subPunto`, or -1 for the point itself) into
     // the model root in place of what it held.
@@ -49,7 +52,15 @@ public:
     void SetProgreso(IProgresoAnalisis* progreso) { progreso_ = progreso; }
 
 private:
+    struct TVersionArchivo {
+        QString ruta;
+        qint64 tamanio = 0;
+        QDateTime modificado;
+        bool operator==(const TVersionArchivo&) const = default;
+    };
+
     TArchivoEDF documento_;
+    std::optional<TVersionArchivo> leida_;  // the file as it was when last read
     std::shared_ptr<TItemPuntoCompuesto> modelo_;
     TModulos modulos_;
     IProgresoAnalisis* progreso_ = nullptr;

@@ -37,24 +37,39 @@ QList<TPanelContenedor*> Contenedores(TVistaFormulario& vista)
     return contenedores;
 }
 
-// The first add/modify/delete grid of the view that lists the entry's field
-// of the same dataset; nullptr when none.
-DataGrid* GrillaDeLaEntrada(const QList<TPanelContenedor*>& contenedores, const ICampoFaltante& entrada,
-                            const IComponentePresentadorMVP::TModulos& modulos)
+// The add/modify/delete grids of the view with the dataset their Tabla names.
+struct TGrillaVista {
+    TGrillaABMCompuesto* item;
+    DataGrid* grilla;
+    QString dataset;
+};
+
+QList<TGrillaVista> GrillasDeLaVista(const QList<TPanelContenedor*>& contenedores,
+                                    const IComponentePresentadorMVP::TModulos& modulos)
+{
+    QList<TGrillaVista> grillas;
+    for (TPanelContenedor* contenedor : contenedores) {
+        auto* item = dynamic_cast<TGrillaABMCompuesto*>(contenedor->Item().get());
+        if (!item)
+            continue;
+        auto* fuente = qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(modulos, item->Tabla()));
+        if (fuente && fuente->dataset())
+            grillas << TGrillaVista{item, contenedor->findChild<DataGrid*>(), fuente->dataset()->objectName()};
+    }
+    return grillas;
+}
+
+// The first grid that lists the entry's field of the same dataset; nullptr
+// when none.
+DataGrid* GrillaDeLaEntrada(const QList<TGrillaVista>& grillas, const ICampoFaltante& entrada)
 {
     const MemDataset* datos = entrada.DataSet();
     if (!datos)
         return nullptr;
-    for (TPanelContenedor* contenedor : contenedores) {
-        auto* grilla = dynamic_cast<TGrillaABMCompuesto*>(contenedor->Item().get());
-        if (!grilla)
-            continue;
-        auto* fuente = qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(modulos, grilla->Tabla()));
-        if (!fuente || !fuente->dataset() || fuente->dataset()->objectName() != datos->objectName())
-            continue;
-        if (!grilla->Campos().Textos().contains(entrada.NombreCampo(), Qt::CaseInsensitive))
-            continue;
-        return contenedor->findChild<DataGrid*>();
+    for (const TGrillaVista& g : grillas) {
+        if (g.dataset == datos->objectName() &&
+            g.item->Campos().Textos().contains(entrada.NombreCampo(), Qt::CaseInsensitive))
+            return g.grilla;
     }
     return nullptr;
 }
@@ -128,7 +143,7 @@ void TComponentePresentadorMVP::Resaltar(TArbolCamposFaltantes& faltantes)
 {
     if (!vista_)
         return;
-    const QList<TPanelContenedor*> contenedores = Contenedores(*vista_);
+    const QList<TGrillaVista> grillas = GrillasDeLaVista(Contenedores(*vista_), modulos_);
     for (const PCampoFaltante& entrada : faltantes.Lista()) {
         auto* contenedor =
             qobject_cast<TPanelContenedor*>(vista_->ControlesRegistrados().Buscar(QString::number(entrada->ID())));
@@ -137,7 +152,7 @@ void TComponentePresentadorMVP::Resaltar(TArbolCamposFaltantes& faltantes)
 
         // Empty fields of modal points show as the rows of the grid that
         // edits them.
-        if (DataGrid* grilla = GrillaDeLaEntrada(contenedores, *entrada, modulos_))
+        if (DataGrid* grilla = GrillaDeLaEntrada(grillas, *entrada))
             MarcarFilas(*grilla, entrada->NombreCampo());
 
         if (!contenedor || CampoLleno(*entrada))
