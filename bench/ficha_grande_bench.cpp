@@ -293,8 +293,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication aplicacion(argc, argv);
     std::vector<int> tamanios;
-    for (const QString& a : aplicacion.arguments().mid(1))
-        tamanios.push_back(a.toInt());
+    bool soloExportar = false;  // "--solo-exportar": the export alone at every size
+    for (const QString& a : aplicacion.arguments().mid(1)) {
+        if (a == QLatin1String("--solo-exportar"))
+            soloExportar = true;
+        else
+            tamanios.push_back(a.toInt());
+    }
     if (tamanios.empty())
         tamanios = {100, 1000, 10000};
 
@@ -315,7 +320,7 @@ int main(int argc, char** argv)
                       .arg(double(QFileInfo(archivo).size()) / (1024.0 * 1024.0), 0, 'f', 1);
         const int veces = filas >= 50000 ? 1 : filas >= 10000 ? 3 : 5;
         medirExportar(raiz, archivo, veces);
-        if (filas >= 50000)
+        if (filas >= 50000 || soloExportar)
             continue;  // the export alone at that size
         medirGenerar(raiz, sistema, veces);
         medirRecarga(sistema);

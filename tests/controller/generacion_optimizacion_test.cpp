@@ -242,9 +242,10 @@ TEST_F(Generacion, GenerationWithOneCompressionMakesTheFileOfGenerationThenOptim
     EXPECT_EQ(pasos[1], (std::pair<int, QString>{30, "Generando el código de integridad..."}));
     EXPECT_EQ(pasos[2], (std::pair<int, QString>{30, "Optimizando segmento 1 de 26..."}));
     EXPECT_EQ(pasos[27], (std::pair<int, QString>{50, "Optimizando segmento 26 de 26..."}));
-    EXPECT_EQ(std::vector(pasos.end() - 3, pasos.end()), (Pasos{{50, "Generando la Ficha del Sistema..."},
+    EXPECT_EQ(std::vector(pasos.end() - 4, pasos.end()), (Pasos{{50, "Generando la Ficha del Sistema..."},
                                                                  {60, "Restaurando al estado anterior..."},
-                                                                 {100, "Operación finalizada."}}));
+                                                                 {100, "Operación finalizada."},
+                                                                 {100, "Guardando y eliminando archivos temporales..."}}));
 
     // The system record is back and no working folder stays.
     EXPECT_TRUE(modulo.consulta("nxqDocentes").isActive());

@@ -165,6 +165,8 @@ void comprimirCompactando(const QString& carpeta, const QString& archivo, const 
 void cfGenerarFichaOptimizada(TdmQuillane& modulo, const QString& archivo, const TProgreso& progreso)
 {
     const QString restaurando = QStringLiteral("Restaurando al estado anterior...");
+    // The working folder goes at the end, whatever happens.
+    const TCarpetaDeGeneracion trabajo(cfCarpetaOptimizacion(archivo));
     try {
         cfInformarProgreso(0, QStringLiteral("Desconectando la ficha actual..."), progreso);
         registrarGeneracion(QStringLiteral("Se está desconectando al módulo de la Ficha del Sistema"));
@@ -177,7 +179,6 @@ void cfGenerarFichaOptimizada(TdmQuillane& modulo, const QString& archivo, const
 
         // The copies are compacted where the record file's content is
         // prepared; the system record's files stay as they are.
-        const TCarpetaDeGeneracion trabajo(cfCarpetaOptimizacion(archivo));
         copiarTablas(carpeta, trabajo.ruta());
         comprimirCompactando(trabajo.ruta(), archivo, progreso);
     } catch (...) {
@@ -188,4 +189,6 @@ void cfGenerarFichaOptimizada(TdmQuillane& modulo, const QString& archivo, const
     cfInformarProgreso(60, restaurando, progreso);
     modulo.RestaurarEstadoCapturado();
     cfInformarProgreso(100, QStringLiteral("Operación finalizada."), progreso);
+    // The last step the optimisation of a generated file always showed.
+    cfInformarProgreso(100, QStringLiteral("Guardando y eliminando archivos temporales..."), progreso);
 }

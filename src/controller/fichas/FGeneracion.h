@@ -22,7 +22,9 @@ bool cfGenerarFicha(TdmQuillane& modulo, const QString& archivo, const TProgreso
 // code written, and the folder compressed once (deflate 9); the module's
 // connection and queries come back once. Reports 0 (disconnecting), 30
 // (integrity code), 30 to 50 (segment i of n), 50 (compressing), 60
-// (restoring) and 100. On a failure the callback gets 60, the previous
+// (restoring), 100 (finished) and 100 again as the working folder goes
+// ("Guardando y eliminando archivos temporales...", the last step the
+// window always showed). On a failure the callback gets 60, the previous
 // connection comes back, the record file is left as it was and the failure
 // goes on to the caller (a table that cannot be compacted is first reported
 // to the user, then ends the operation silently, as the optimisation does).
