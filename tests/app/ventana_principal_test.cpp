@@ -60,6 +60,9 @@ TEST_F(VentanaPrincipal, EachModeShowsItsOwnFileCommandsAndColours)
     EXPECT_EQ(ventana->Banda()->ColorInicial(), TBandaModo::kAzulInicial);
     EXPECT_EQ(ventana->EtiquetaEstado()->text(), "Listo");
     EXPECT_FALSE(ventana->Progreso()->isVisible());
+    // Nothing of the built form stays locked against painting.
+    for (const QWidget* w : ventana->findChildren<QWidget*>())
+        ASSERT_TRUE(w->updatesEnabled()) << w->metaObject()->className() << " " << w->objectName().toStdString();
     ventana->resize(1280, 720);
     capturar(*ventana, QStringLiteral("frmPrincipal-sistema"));
 

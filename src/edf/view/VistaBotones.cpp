@@ -214,8 +214,9 @@ bool TVistaFormulario::ActivarControles(const TIDs& ids, bool habilitar, bool bo
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QWidget* formulario = Formulario();
+    // Not while an ancestor is locked (a build): the form would stay dark.
     const bool actualizaciones = formulario && formulario->updatesEnabled();
-    if (formulario)
+    if (actualizaciones)
         formulario->setUpdatesEnabled(false);
     QList<QPointer<MemDataset>> editados;
     auto terminar = [&] {
