@@ -17,20 +17,34 @@
 #include <cmath>
 #include <filesystem>
 
+namespace {
+
+void registrarGeneracion(const QString& texto)
+{
+    cfRegistrar(QStringLiteral("FControlador.cfGenerarFicha: ") + texto);
+}
+
+// Closes the system record and writes its integrity code; answers the
+// folder of its table files, closed from here on.
+QString desconectarYFirmar(TdmQuillane& modulo, const TProgreso& progreso)
+{
+    cfInformarProgreso(0, QStringLiteral("Desconectando la ficha actual..."), progreso);
+    registrarGeneracion(QStringLiteral("Se está desconectando al módulo de la Ficha del Sistema"));
+    modulo.CapturarEstadoActual();
+    modulo.Desconectar();
+    const QString carpeta = modulo.Carpeta();
+    cfInformarProgreso(30, QStringLiteral("Generando el código de integridad..."), progreso);
+    cfGenerarCheckSum(carpeta);
+    return carpeta;
+}
+
+}  // namespace
+
 bool cfGenerarFicha(TdmQuillane& modulo, const QString& archivo, const TProgreso& progreso)
 {
     const QString restaurando = QStringLiteral("Restaurando al estado anterior...");
     try {
-        cfInformarProgreso(0, QStringLiteral("Desconectando la ficha actual..."), progreso);
-        cfRegistrar(QStringLiteral("FControlador.cfGenerarFicha: Se está desconectando al módulo de la Ficha del Sistema"));
-        modulo.CapturarEstadoActual();
-        modulo.Desconectar();
-        // The table files are closed from here on.
-        const QString carpeta = modulo.Carpeta();
-
-        cfInformarProgreso(30, QStringLiteral("Generando el código de integridad..."), progreso);
-        cfGenerarCheckSum(carpeta);
-
+        const QString carpeta = desconectarYFirmar(modulo, progreso);
         cfInformarProgreso(50, QStringLiteral("Generando la Ficha del Sistema..."), progreso);
         cfComprimir(carpeta + QStringLiteral("/*.nx1"), archivo);
     } catch (...) {
@@ -46,11 +60,6 @@ bool cfGenerarFicha(TdmQuillane& modulo, const QString& archivo, const TProgreso
 }
 
 namespace {
-
-void registrarGeneracion(const QString& texto)
-{
-    cfRegistrar(QStringLiteral("FControlador.cfGenerarFicha: ") + texto);
-}
 
 // Removes the working folder when generation ends, also on failure.
 class TCarpetaDeGeneracion {
@@ -168,14 +177,7 @@ void cfGenerarFichaOptimizada(TdmQuillane& modulo, const QString& archivo, const
     // The working folder goes at the end, whatever happens.
     const TCarpetaDeGeneracion trabajo(cfCarpetaOptimizacion(archivo));
     try {
-        cfInformarProgreso(0, QStringLiteral("Desconectando la ficha actual..."), progreso);
-        registrarGeneracion(QStringLiteral("Se está desconectando al módulo de la Ficha del Sistema"));
-        modulo.CapturarEstadoActual();
-        modulo.Desconectar();
-        const QString carpeta = modulo.Carpeta();
-
-        cfInformarProgreso(30, QStringLiteral("Generando el código de integridad..."), progreso);
-        cfGenerarCheckSum(carpeta);
+        const QString carpeta = desconectarYFirmar(modulo, progreso);
 
         // The copies are compacted where the record file's content is
         // prepared; the system record's files stay as they are.

@@ -23,17 +23,6 @@ void Depurar(const QString& mensaje)
     TRegistroDepuracion::instancia().agregar(QStringLiteral("edfRequeridos.") + mensaje);
 }
 
-QList<TPanelContenedor*> Contenedores(TVistaFormulario& vista)
-{
-    QList<TPanelContenedor*> contenedores;
-    TRegistroControles& registro = vista.ControlesRegistrados();
-    for (int i = 0; i < registro.Cantidad(); ++i) {
-        if (auto* contenedor = qobject_cast<TPanelContenedor*>(registro.Control(i)))
-            contenedores << contenedor;
-    }
-    return contenedores;
-}
-
 // The grid of the main form whose rows the line's modal point edits: the
 // one that opens that point, else one that lists the field of the dataset.
 TPanelContenedor* ContenedorDeGrilla(TVistaFormulario& vista, const TLineaInforme& linea,

@@ -25,18 +25,6 @@ bool EsEditOMemoEnlazado(const QWidget& control)
     return (clase == TClaseControl::Cuadro || clase == TClaseControl::Memo) && FieldBinding::of(&control);
 }
 
-// Every container the view built, in build order.
-QList<TPanelContenedor*> Contenedores(TVistaFormulario& vista)
-{
-    QList<TPanelContenedor*> contenedores;
-    TRegistroControles& registro = vista.ControlesRegistrados();
-    for (int i = 0; i < registro.Cantidad(); ++i) {
-        if (auto* contenedor = qobject_cast<TPanelContenedor*>(registro.Control(i)))
-            contenedores << contenedor;
-    }
-    return contenedores;
-}
-
 // The add/modify/delete grids of the view with the dataset their Tabla names.
 struct TGrillaVista {
     TGrillaABMCompuesto* item;
@@ -162,4 +150,15 @@ void TComponentePresentadorMVP::Resaltar(TArbolCamposFaltantes& faltantes)
                 PintarControlFaltante(*control);
         }
     }
+}
+
+QList<TPanelContenedor*> Contenedores(TVistaFormulario& vista)
+{
+    QList<TPanelContenedor*> contenedores;
+    TRegistroControles& registro = vista.ControlesRegistrados();
+    for (int i = 0; i < registro.Cantidad(); ++i) {
+        if (auto* contenedor = qobject_cast<TPanelContenedor*>(registro.Control(i)))
+            contenedores << contenedor;
+    }
+    return contenedores;
 }

@@ -7,8 +7,14 @@
 // TComponentePresentadorMVP::Resaltar runs it; the functions here serve it
 // and whoever repaints the form after a new evaluation.
 
+#include <QList>
+
 class QWidget;
+class TPanelContenedor;
 class TVistaFormulario;
+
+// Every container the view built, in build order.
+QList<TPanelContenedor*> Contenedores(TVistaFormulario& vista);
 
 // Paints one edit or memo as missing. An edit already red keeps the colour
 // saved the first time.
