@@ -313,11 +313,12 @@ TEST_F(VentanaPrincipal, InformationRequiredShowsItsReportBesideTheFormUntilUnch
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisible());
 
+    ventana->resize(1280, 720);
     accion("actInformacionRequerida")->trigger();
     EXPECT_TRUE(accion("actInformacionRequerida")->isChecked());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_GT(panel->Faltantes(), 0);  // the blank system record misses its personal data
-    ventana->resize(1280, 720);
+    QTest::qWait(100);                 // the form is painted again once laid out beside the panel
     capturar(*ventana, QStringLiteral("frmPrincipal-requeridos"));
 
     accion("actInformacionRequerida")->trigger();
