@@ -1,7 +1,7 @@
 // The record commands of quillane-cli, end to end on a temporary program
 // folder made from the build's blank-record archive.
 
-#include "ComandoCli.h"
+#include "cli_prueba.h"
 #include "ficha_instalada.h"
 
 #include "FControlador.h"
@@ -21,11 +21,7 @@ using namespace ficha_instalada;
 
 namespace {
 
-struct Resultado {
-    int estado;
-    QString salida;
-    QString errores;
-};
+using Resultado = ResultadoConsola;
 
 class Cli : public ProgramaInstalado {
 protected:
@@ -39,13 +35,7 @@ protected:
     // Runs a command as the program does, with the console's seam.
     Resultado ejecutar(const QStringList& argumentos, bool progreso = false)
     {
-        QString salida, errores;
-        QTextStream flujoSalida(&salida), flujoErrores(&errores);
-        setUserInteraction(std::make_shared<TInteraccionConsola>(flujoErrores));
-        TConsolaCli consola{flujoSalida, flujoErrores, progreso};
-        const int estado = EjecutarCli(argumentos, consola);
-        setUserInteraction(nullptr);
-        return {estado, salida, errores};
+        return EjecutarCliPrueba(argumentos, progreso);
     }
 
     // No working folder is left behind by any command.

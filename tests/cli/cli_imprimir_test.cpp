@@ -2,7 +2,7 @@
 // the PDF says (through pdftotext when it is installed) and the exit
 // statuses of the command.
 
-#include "ComandoCli.h"
+#include "cli_prueba.h"
 #include "DependenciasImpresion.h"
 #include "ImprimirFicha.h"
 #include "ficha_instalada.h"
@@ -20,22 +20,9 @@ using namespace ficha_instalada;
 
 namespace {
 
-struct Resultado {
-    int estado;
-    QString salida;
-    QString errores;
-};
+using Resultado = ResultadoConsola;
 
-Resultado ejecutar(const QStringList& argumentos)
-{
-    QString salida, errores;
-    QTextStream flujoSalida(&salida), flujoErrores(&errores);
-    setUserInteraction(std::make_shared<TInteraccionConsola>(flujoErrores));
-    TConsolaCli consola{flujoSalida, flujoErrores, false};
-    const int estado = EjecutarCli(argumentos, consola);
-    setUserInteraction(nullptr);
-    return {estado, salida, errores};
-}
+Resultado ejecutar(const QStringList& argumentos) { return EjecutarCliPrueba(argumentos); }
 
 // A teacher with a degree, who answered "No" to the teaching-career question
 // (which disables its list) while a row of that list is still stored, and

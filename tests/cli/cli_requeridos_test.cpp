@@ -1,7 +1,7 @@
 // quillane-cli requeridos: the report of a record file and its exit status
 // (0 complete, 3 information missing, 1 failure).
 
-#include "ComandoCli.h"
+#include "cli_prueba.h"
 #include "ficha_instalada.h"
 
 #include "FControlador.h"
@@ -22,22 +22,9 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLANE_PROGRAM_DIR "/Quillane.edf"), programa.file("Quillane.edf")));
     }
 
-    struct Resultado {
-        int estado;
-        QString salida;
-        QString errores;
-    };
+    using Resultado = ResultadoConsola;
 
-    Resultado ejecutar(const QStringList& argumentos)
-    {
-        QString salida, errores;
-        QTextStream flujoSalida(&salida), flujoErrores(&errores);
-        setUserInteraction(std::make_shared<TInteraccionConsola>(flujoErrores));
-        TConsolaCli consola{flujoSalida, flujoErrores, false};
-        const int estado = EjecutarCli(argumentos, consola);
-        setUserInteraction(nullptr);
-        return {estado, salida, errores};
-    }
+    Resultado ejecutar(const QStringList& argumentos) { return EjecutarCliPrueba(argumentos); }
 
     // A definition that only requires the teacher's surname.
     QString soloApellido()

@@ -1,4 +1,4 @@
-#include "ComandoCli.h"
+#include "cli_prueba.h"
 
 #include "FControlador.h"
 #include "errors.h"
@@ -9,19 +9,11 @@
 
 namespace {
 
-struct Resultado {
-    int estado;
-    QString salida;
-    QString errores;
-};
+using Resultado = ResultadoConsola;
 
 Resultado ejecutar(const QStringList& argumentos, const std::vector<TComandoCli>& comandos = ComandosCli())
 {
-    QString salida, errores;
-    QTextStream flujoSalida(&salida), flujoErrores(&errores);
-    TConsolaCli consola{flujoSalida, flujoErrores};
-    const int estado = EjecutarCli(argumentos, consola, comandos);
-    return {estado, salida, errores};
+    return EjecutarCliPrueba(argumentos, false, comandos);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // data module, each detail reloaded for every row of its master), then put
 // into a QJsonDocument or into CSV texts.
 
-#include "ComandoCli.h"
+#include "cli_prueba.h"
 #include "generador_ficha.h"
 #include "ficha_instalada.h"
 
@@ -119,14 +119,10 @@ protected:
 
     int ejecutar(const QStringList& argumentos, QString& salida)
     {
-        QString errores;
-        QTextStream flujoSalida(&salida), flujoErrores(&errores);
-        setUserInteraction(std::make_shared<TInteraccionConsola>(flujoErrores));
-        TConsolaCli consola{flujoSalida, flujoErrores, false};
-        const int estado = EjecutarCli(argumentos, consola);
-        setUserInteraction(nullptr);
-        EXPECT_TRUE(errores.isEmpty()) << errores.toStdString();
-        return estado;
+        const ResultadoConsola resultado = EjecutarCliPrueba(argumentos);
+        EXPECT_TRUE(resultado.errores.isEmpty()) << resultado.errores.toStdString();
+        salida = resultado.salida;
+        return resultado.estado;
     }
 
     // A record file of the generator, and the lists as they used to be read.

@@ -1,8 +1,7 @@
 // quillane-cli convertir and tdb, end to end on a program folder made from
 // the build's blank record: the converted record file read back through
 // `exportar`.
-#include "ComandoCli.h"
-#include "InteraccionConsola.h"
+#include "cli_prueba.h"
 #include "dmFichaTDB.h"
 #include "ficha_anterior.h"
 #include "ficha_instalada.h"
@@ -15,24 +14,11 @@ using namespace ficha_instalada;
 
 namespace {
 
-struct Resultado {
-    int estado;
-    QString salida;
-    QString errores;
-};
+using Resultado = ResultadoConsola;
 
 class CliConversion : public ProgramaInstalado {
 protected:
-    Resultado ejecutar(const QStringList& argumentos)
-    {
-        QString salida, errores;
-        QTextStream flujoSalida(&salida), flujoErrores(&errores);
-        setUserInteraction(std::make_shared<TInteraccionConsola>(flujoErrores));
-        TConsolaCli consola{flujoSalida, flujoErrores, true};
-        const int estado = EjecutarCli(argumentos, consola);
-        setUserInteraction(nullptr);
-        return {estado, salida, errores};
-    }
+    Resultado ejecutar(const QStringList& argumentos) { return EjecutarCliPrueba(argumentos, true); }
 };
 
 TEST_F(CliConversion, ConvertsAnOldRecordIntoARecordFileBesideIt)

@@ -7,6 +7,7 @@
 #include "VerificacionEventos.h"
 #include "VerificacionNombres.h"
 
+#include "consola_prueba.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -222,29 +223,18 @@ TEST(CoberturaEnlaces, AColumnIsCoveredByAnEditableControlOrASelectionButton)
     EXPECT_FALSE(docentes.contains("Disciplina"));
 }
 
-struct Resultado {
-    int codigo;
-    QString salida;
-    QString error;
-};
-
-Resultado Ejecutar(const QStringList& argumentos)
+ResultadoConsola Ejecutar(const QStringList& argumentos)
 {
-    QString salida;
-    QString error;
-    QTextStream flujoSalida(&salida);
-    QTextStream flujoError(&error);
-    const int codigo = EjecutarComandoEnlaces(argumentos, flujoSalida, flujoError);
-    flujoSalida.flush();
-    flujoError.flush();
-    return {codigo, salida, error};
+    return CapturarConsola([&](QTextStream& salida, QTextStream& errores) {
+        return EjecutarComandoEnlaces(argumentos, salida, errores);
+    });
 }
 
 TEST(ComandoEnlaces, PrintsOneLinePerProblemInLineOrderAndAnswersOne)
 {
     const Definicion d({Punto("1", true, {Item("Tipo=\"1\" Tabla=\"ndsDocentes\" Campo=\"Apelido\"")})});
-    const Resultado r = Ejecutar({d.Archivo(), QStringLiteral("--enlaces")});
-    EXPECT_EQ(r.codigo, 1);
+    const ResultadoConsola r = Ejecutar({d.Archivo(), QStringLiteral("--enlaces")});
+    EXPECT_EQ(r.estado, 1);
     const QStringList lineas = r.salida.split('\n', Qt::SkipEmptyParts);
     ASSERT_GT(lineas.size(), 2);
     EXPECT_TRUE(lineas.first().startsWith("Línea 2: Falta")) << lineas.first().toStdString();
@@ -253,16 +243,16 @@ TEST(ComandoEnlaces, PrintsOneLinePerProblemInLineOrderAndAnswersOne)
 
 TEST(ComandoEnlaces, RefusesWrongArgumentsAndUnreadableFiles)
 {
-    EXPECT_EQ(Ejecutar({QStringLiteral("a.edf")}).codigo, 2);
-    EXPECT_EQ(Ejecutar({QStringLiteral("--enlaces")}).codigo, 2);
-    EXPECT_EQ(Ejecutar({QStringLiteral("a.edf"), QStringLiteral("--enlaces"), QStringLiteral("--enlaces")}).codigo, 2);
-    const Resultado r = Ejecutar({QStringLiteral("/no/existe.edf"), QStringLiteral("--cobertura")});
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_TRUE(r.error.contains("no existe")) << r.error.toStdString();
+    EXPECT_EQ(Ejecutar({QStringLiteral("a.edf")}).estado, 2);
+    EXPECT_EQ(Ejecutar({QStringLiteral("--enlaces")}).estado, 2);
+    EXPECT_EQ(Ejecutar({QStringLiteral("a.edf"), QStringLiteral("--enlaces"), QStringLiteral("--enlaces")}).estado, 2);
+    const ResultadoConsola r = Ejecutar({QStringLiteral("/no/existe.edf"), QStringLiteral("--cobertura")});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_TRUE(r.errores.contains("no existe")) << r.errores.toStdString();
     const Definicion d({Punto("1", true, {Item("Tipo=\"1\" Ancho=\"12a\"")})});
-    const Resultado ilegible = Ejecutar({d.Archivo(), QStringLiteral("--enlaces")});
-    EXPECT_EQ(ilegible.codigo, 1);
-    EXPECT_TRUE(ilegible.error.contains("En línea: 4")) << ilegible.error.toStdString();
+    const ResultadoConsola ilegible = Ejecutar({d.Archivo(), QStringLiteral("--enlaces")});
+    EXPECT_EQ(ilegible.estado, 1);
+    EXPECT_TRUE(ilegible.errores.contains("En línea: 4")) << ilegible.errores.toStdString();
 }
 
 }  // namespace

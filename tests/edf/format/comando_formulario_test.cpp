@@ -3,6 +3,7 @@
 #include "ComandoFormulario.h"
 
 #include "TArchivoEDF.h"
+#include "consola_prueba.h"
 #include "test_support.h"
 
 #include <sys/stat.h>
@@ -15,22 +16,11 @@ namespace {
 
 const QString kFixture = QStringLiteral(QUILLANE_SOURCE_DIR "/tests/edf/format/datos/todos_los_tipos.edf");
 
-struct Resultado {
-    int codigo;
-    QString salida;
-    QString error;
-};
-
-Resultado Ejecutar(const QStringList& argumentos)
+ResultadoConsola Ejecutar(const QStringList& argumentos)
 {
-    QString salida;
-    QString error;
-    QTextStream flujoSalida(&salida);
-    QTextStream flujoError(&error);
-    const int codigo = EjecutarComandoFormulario(argumentos, flujoSalida, flujoError);
-    flujoSalida.flush();
-    flujoError.flush();
-    return {codigo, salida, error};
+    return CapturarConsola([&](QTextStream& salida, QTextStream& errores) {
+        return EjecutarComandoFormulario(argumentos, salida, errores);
+    });
 }
 
 QString Lineas(const QStringList& lineas)
@@ -42,15 +32,15 @@ TEST(ComandoFormulario, EveryItemTypeWithNonDefaultValuesSurvivesARewriteByteFor
 {
     QTemporaryDir carpeta;
     const QString salida = carpeta.filePath(QStringLiteral("Salida.edf"));
-    const Resultado r = Ejecutar({kFixture, QStringLiteral("--reescribir"), salida});
-    EXPECT_EQ(r.codigo, 0) << r.error.toStdString();
+    const ResultadoConsola r = Ejecutar({kFixture, QStringLiteral("--reescribir"), salida});
+    EXPECT_EQ(r.estado, 0) << r.errores.toStdString();
     EXPECT_EQ(readFile(salida), readFile(kFixture));
 }
 
 TEST(ComandoFormulario, ReportsTheFichaAndEveryPointWithItsLinesAndItems)
 {
-    const Resultado r = Ejecutar({kFixture});
-    EXPECT_EQ(r.codigo, 0);
+    const ResultadoConsola r = Ejecutar({kFixture});
+    EXPECT_EQ(r.estado, 0);
     EXPECT_EQ(r.salida.toStdString(),
               "Ficha | Nombre: Ficha docente | Resumen: Ficha del año | Título: FD | Detalle: Con <todo>\n"
               "Punto 1 | Nombre: 1 | Título: Datos personales | línea 3, 34 líneas | 10 ítems\n"
@@ -78,8 +68,8 @@ TEST(ComandoFormulario, HandWrittenLinesComeOutInTheWritersOrder)
                            "</Ficha>",
                        })
                            .toLatin1());
-    const Resultado r = Ejecutar({entrada, QStringLiteral("--reescribir"), salida});
-    ASSERT_EQ(r.codigo, 0) << r.error.toStdString();
+    const ResultadoConsola r = Ejecutar({entrada, QStringLiteral("--reescribir"), salida});
+    ASSERT_EQ(r.estado, 0) << r.errores.toStdString();
     EXPECT_EQ(QString::fromLatin1(readFile(salida)),
               Lineas({
                   R"(<?xml version="1.0" encoding="utf-8"?>)",
@@ -114,8 +104,8 @@ TEST(ComandoFormulario, ItemErrorsAreListedWithTheirLinesAndNothingIsRewritten)
                            "</Ficha>",
                        })
                            .toLatin1());
-    const Resultado r = Ejecutar({entrada, QStringLiteral("--reescribir"), salida});
-    EXPECT_EQ(r.codigo, 1);
+    const ResultadoConsola r = Ejecutar({entrada, QStringLiteral("--reescribir"), salida});
+    EXPECT_EQ(r.estado, 1);
     EXPECT_TRUE(r.salida.endsWith(
         "Punto 1 | Nombre: 1 | Título: Uno | línea 3, 8 líneas | ítems no leídos\n"
         "  Subpunto 1.1 | Nombre: 1.1 | Título:  | línea 6, 4 líneas | ítems no leídos\n"
@@ -130,19 +120,19 @@ TEST(ComandoFormulario, RefusedFilesAndWrongArguments)
     QTemporaryDir carpeta;
     const QString sinDeclaracion = carpeta.filePath(QStringLiteral("Mal.edf"));
     writeFile(sinDeclaracion, "<Ficha>\r\n</Ficha>\r\n");
-    Resultado r = Ejecutar({sinDeclaracion});
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(r.error, "Error de formato EDF. El archivo no es válido o está corrupto.\n");
+    ResultadoConsola r = Ejecutar({sinDeclaracion});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.errores, "Error de formato EDF. El archivo no es válido o está corrupto.\n");
 
     r = Ejecutar({carpeta.filePath(QStringLiteral("Falta.edf"))});
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(r.error, "El archivo \"Falta.edf\" no existe.\n");
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.errores, "El archivo \"Falta.edf\" no existe.\n");
 
     for (const QStringList& malos : {QStringList{}, QStringList{"a.edf", "b.edf"}, QStringList{"a.edf", "--reescribir"},
                                      QStringList{"--otra", "a.edf"}}) {
         r = Ejecutar(malos);
-        EXPECT_EQ(r.codigo, 2);
-        EXPECT_TRUE(r.error.startsWith("Uso: quillane-cli formulario")) << r.error.toStdString();
+        EXPECT_EQ(r.estado, 2);
+        EXPECT_TRUE(r.errores.startsWith("Uso: quillane-cli formulario")) << r.errores.toStdString();
     }
 }
 
@@ -151,13 +141,13 @@ TEST(ComandoFormulario, ARewriteOntoAFullDiskFailsAndKeepsThePreviousFile)
     QTemporaryDir carpeta;
     const QString salida = carpeta.filePath(QStringLiteral("Salida.edf"));
     writeFile(salida, "anterior");
-    Resultado r;
+    ResultadoConsola r;
     {
         DiskFullGuard discoLleno(100);
         r = Ejecutar({kFixture, QStringLiteral("--reescribir"), salida});
     }
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_FALSE(r.errores.isEmpty());
     EXPECT_EQ(readFile(salida), "anterior");
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Salida.edf"});
 }
@@ -167,13 +157,13 @@ TEST(ComandoFormulario, OnlyRegularFilesOfADefinitionsSizeAreRead)
     QTemporaryDir carpeta;
     const QString fifo = carpeta.filePath(QStringLiteral("Fifo.edf"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    Resultado r = Ejecutar({fifo});
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(r.error, "El archivo \"Fifo.edf\" no es un archivo común.\n");
+    ResultadoConsola r = Ejecutar({fifo});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.errores, "El archivo \"Fifo.edf\" no es un archivo común.\n");
 
     r = Ejecutar({QStringLiteral("/dev/zero")});
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(r.error, "El archivo \"zero\" no es un archivo común.\n");
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.errores, "El archivo \"zero\" no es un archivo común.\n");
 
     const QString grande = carpeta.filePath(QStringLiteral("Grande.edf"));
     {
@@ -182,8 +172,8 @@ TEST(ComandoFormulario, OnlyRegularFilesOfADefinitionsSizeAreRead)
         ASSERT_TRUE(archivo.resize(TArchivoEDF::kTamanioMaximoDefinicion + 1));  // sparse
     }
     r = Ejecutar({grande});
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(r.error, "El archivo \"Grande.edf\" es demasiado grande para ser una definición de formulario.\n");
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.errores, "El archivo \"Grande.edf\" es demasiado grande para ser una definición de formulario.\n");
 }
 
 TEST(ComandoFormulario, ItemsAfterThePointsSubPointsAreCheckedAndRewritten)
@@ -206,8 +196,8 @@ TEST(ComandoFormulario, ItemsAfterThePointsSubPointsAreCheckedAndRewritten)
             .toLatin1();
     };
     writeFile(entrada, definicion(R"(<Item Tipo="1" Ancho="12a">)"));
-    Resultado r = Ejecutar({entrada, QStringLiteral("--reescribir"), salida});
-    EXPECT_EQ(r.codigo, 1);
+    ResultadoConsola r = Ejecutar({entrada, QStringLiteral("--reescribir"), salida});
+    EXPECT_EQ(r.estado, 1);
     EXPECT_TRUE(r.salida.endsWith(
         "Punto 1: Error de formato EDF. No se pudo leer una propiedad general del componente.\n\nEn línea: 6\n"))
         << r.salida.toStdString();
@@ -215,7 +205,7 @@ TEST(ComandoFormulario, ItemsAfterThePointsSubPointsAreCheckedAndRewritten)
 
     writeFile(entrada, definicion(R"(<Item Alto="5" Tipo="14">)"));
     r = Ejecutar({entrada, QStringLiteral("--reescribir"), salida});
-    ASSERT_EQ(r.codigo, 0) << r.error.toStdString();
+    ASSERT_EQ(r.estado, 0) << r.errores.toStdString();
     EXPECT_TRUE(r.salida.contains("Punto 1 | Nombre: 1 | Título: Uno | línea 3, 6 líneas | 1 ítems\n"))
         << r.salida.toStdString();
     const QStringList escritas = QString::fromLatin1(readFile(salida)).split(QStringLiteral("\r\n"));
