@@ -79,9 +79,11 @@ def si_no(tabla, campo, evento=0):
 
 def casilla(tabla, campo, texto, evento=0, margen=8, gobierna=False):
     """A check box with its caption beside it. A governed box's caption is
-    disabled with it; a governing box's identifier names the box alone."""
+    disabled with it; a governing box's identifier names the box alone. The
+    caption follows the box, so the box carries it as its own description
+    (what a screen reader says)."""
     return [{"Tipo": 3, "Nombre": "chk" + campo, "Tabla": tabla, "Campo": campo, "Ancho": 20, "Alto": 20,
-             "Margen": margen, "EventoID": evento},
+             "Margen": margen, "EventoID": evento, "Descripcion": texto},
             etiqueta(texto, ancho=None, margen=4, evento=0 if gobierna else evento)]
 
 
@@ -281,7 +283,7 @@ punto_modal("cargo_actual", "4.1. Situación actual", "cargo docente actual",
             + dos_pares(ANCHO, "Cátedra:", cuadro(ACT, "Catedra"), "Cargo:", requerido(cuadro(ACT, "Cargo"), "cargo"))
             + situacion(ACT, 13)
             + par(ANCHO, "Otra situación:", cuadro(ACT, "OtraSituacion", evento=14))
-            + par(ANCHO, "Designación:", opciones(ACT, "idTiposDesignacion", ["Rentada", "Ad honorem"], ["1", "2"],
+            + par(ANCHO, "Designación:", opciones(ACT, "idTiposDesignacion", ["Ad honorem", "Rentada"], ["1", "2"],
                                                   ancho=220))
             + fila(ANCHO, etiqueta("Año de inicio:"),
                    requerido(cuadro(ACT, "AnioInicio", ancho=60), "año de inicio"),
@@ -362,7 +364,7 @@ punto_modal("cargo_pasado", "4.2.1. Cargos docentes anteriores", "cargo docente 
             + par(M, "Cargo:", requerido(cuadro(PAS, "Cargo"), "cargo"))
             + situacion(PAS, 20)
             + par(M, "Otra situación:", cuadro(PAS, "OtraSituacion", evento=21))
-            + par(M, "Designación:", opciones(PAS, "idTiposDesignacion", ["Rentada", "Ad honorem"], ["1", "2"],
+            + par(M, "Designación:", opciones(PAS, "idTiposDesignacion", ["Ad honorem", "Rentada"], ["1", "2"],
                                               ancho=220))
             + fila(M, etiqueta("Desde:"), requerido(fecha(PAS, "FechaInicio"), "fecha de inicio", "f"),
                    etiqueta("Hasta:", 60), requerido(fecha(PAS, "FechaFinalizacion"), "fecha de finalización", "f"))
