@@ -57,7 +57,7 @@ def memo(tabla, campo, ancho, evento=0):
 
 
 def fecha(tabla, campo, evento=0, margen=6):
-    return {"Tipo": 2, "Nombre": "fec" + campo, "Tabla": tabla, "Campo": campo, "Ancho": 110,
+    return {"Tipo": 2, "Nombre": "fec" + campo, "Tabla": tabla, "Campo": campo, "Ancho": 150,
             "Margen": margen, "EventoID": evento}
 
 
@@ -82,7 +82,7 @@ def casilla(tabla, campo, texto, evento=0, margen=8, gobierna=False):
     disabled with it; a governing box's identifier names the box alone. The
     caption follows the box, so the box carries it as its own description
     (what a screen reader says)."""
-    return [{"Tipo": 3, "Nombre": "chk" + campo, "Tabla": tabla, "Campo": campo, "Ancho": 20, "Alto": 20,
+    return [{"Tipo": 3, "Nombre": "chk" + campo, "Tabla": tabla, "Campo": campo, "Ancho": 20, "Alto": 16,
              "Margen": margen, "EventoID": evento, "Descripcion": texto},
             etiqueta(texto, ancho=None, margen=4, evento=0 if gobierna else evento)]
 
@@ -103,6 +103,8 @@ def grilla(tabla, columnas, punto, alto=110, ancho=ANCHO - 2, evento=0, tablas=N
     """An add/modify/delete grid: (field, caption, width) per column; the
     buttons open the hidden point `punto` over the first of `tablas`."""
     totales = totales or {}
+    # The buttons take 85 pixels beside the grid, a vertical scroll bar up to 20.
+    assert sum(m for _, _, m in columnas) <= ancho - 105, "las columnas de %s no caben" % tabla
     return {"Tipo": 10, "Nombre": "abm" + tabla[3:], "Tabla": tabla, "Ancho": ancho, "Alto": alto,
             "Margen": margen, "EventoID": evento,
             "Campos": [c for c, _, _ in columnas], "Titulos": [t for _, t, _ in columnas],
@@ -138,9 +140,10 @@ def fila(ancho_total, *celdas):
     fijo = len(items) - 1  # one pixel between containers
     flexibles = []
     # An item that continues a row is placed as far down as the margin of
-    # the item before it: every item but the last takes the first one's
-    # margin, so the whole row stands on one line.
-    for item in items[1:-1]:
+    # the item before it, and its own margin is the gap to its left: every
+    # item takes the first one's margin, so the whole row stands on one
+    # line and the boxes of every row start in the same column.
+    for item in items[1:]:
         item["Margen"] = items[0].get("Margen", 10)
     for i, item in enumerate(items):
         item["Alineacion"] = 1 if i == 0 else 0
@@ -267,8 +270,7 @@ def situacion(tabla, evento):
 
 
 def area_del_cargo(ancho, tabla, evento_disciplina, evento_subdisciplina):
-    return (subtitulo(ancho, "Área de desempeño del cargo")
-            + fila(ancho, etiqueta(AYUDA_DISCIPLINA, None, margen=2))
+    return (encabezado(ancho, "Área de desempeño del cargo", AYUDA_DISCIPLINA, margen=14)
             + seleccion(ancho, "Disciplina:", tabla, "Disciplina", "Elegir...", evento_disciplina, "disciplina", "f")
             + seleccion(ancho, "Subdisciplina:", tabla, "Subdisciplina", "Elegir...", evento_subdisciplina,
                         "subdisciplina", "f"))
@@ -567,8 +569,10 @@ DATOS_PERSONALES = (
 
 
 def lista_de_filas(texto_ayuda, titulo, tabla, columnas, clave, evento=0, alto=110, nota_texto=None, margen=12,
-                   **opciones_grilla):
+                   subtitulo_texto=None, **opciones_grilla):
     items = encabezado(A, titulo, texto_ayuda, margen=margen) if texto_ayuda else subtitulo(A, titulo)
+    if subtitulo_texto:
+        items += subtitulo(A, subtitulo_texto)
     if nota_texto:
         items += nota(A, nota_texto)
     return items + fila(A, grilla(tabla, columnas, clave, alto=alto, evento=evento, **opciones_grilla))
@@ -588,7 +592,8 @@ TITULOS = punto("2", "Títulos", "Títulos obtenidos", (
     subpunto("2.2", "Títulos de Posgrado", "Títulos universitarios de posgrado", lista_de_filas(
         "Especializaciones, maestrías y doctorados terminados. El de mayor nivel define el título máximo.",
         "2.2. Títulos de Posgrado", "ndsTitulosPosgrado",
-        [("TipoTitulo", "Tipo", 100)] + COLUMNAS_TITULO, "posgrado")),
+        [("TipoTitulo", "Tipo", 100), ("Titulo", "Título", 200), ("Institucion", "Institución", 200),
+         ("Pais", "País", 80), ("AnioObtencion", "Año", 50)], "posgrado")),
     subpunto("2.3", "Títulos terciarios", "Títulos terciarios no universitarios", lista_de_filas(
         "Los títulos de nivel superior no universitario (institutos terciarios y de formación docente).",
         "2.3. Títulos terciarios", "ndsTitulosTerciarios", COLUMNAS_TITULO, "terciario")),
@@ -633,7 +638,7 @@ DOCENCIA = punto("4", "Docencia universitaria", "Cargos docentes actuales y ante
         "Los cargos docentes universitarios que desempeñó y ya no ocupa.", "4.2. Trayectoria",
         PAS, [("Institucion", "Institución", 190), ("Cargo", "Cargo", 120), ("Situacion", "Situación", 80),
               ("FechaInicio", "Desde", 80), ("FechaFinalizacion", "Hasta", 80)],
-        "cargo_pasado", nota_texto="4.2.1. Cargos docentes anteriores")
+        "cargo_pasado", subtitulo_texto="4.2.1. Cargos docentes anteriores")
         + subtitulo(A, "4.2.2. Experiencia en educación a distancia")
         + memo_con_titulo(A, "Describa su experiencia en el diseño, el dictado o la tutoría de cursos a distancia:",
                           DOC, "ExperienciaEducacionDistancia")),
@@ -703,7 +708,7 @@ INVESTIGACION = punto("7", "Antecedentes en investigación", "Investigación, pr
     subpunto("7.2", "Proyectos de investigación", "Hasta tres proyectos de investigación", lista_de_filas(
         "Hasta tres proyectos de investigación acreditados, los más relevantes de los últimos años.",
         "7.2. Proyectos de investigación", PRO,
-        [("TituloProyecto", "Título", 260), ("InstitucionSede", "Sede", 170), ("FechaInicio", "Desde", 80),
+        [("TituloProyecto", "Título", 230), ("InstitucionSede", "Sede", 160), ("FechaInicio", "Desde", 80),
          ("FechaFinalizacion", "Hasta", 80), ("CaracterParticipacion", "Participación", 90)], "proyecto",
         nota_texto="Puede consignar hasta tres proyectos.")),
     subpunto("7.3.1", "Publicaciones", "Artículos, libros, capítulos y trabajos en reuniones",
@@ -718,18 +723,18 @@ INVESTIGACION = punto("7", "Antecedentes en investigación", "Investigación, pr
              encabezado(A, "7.3.2. Otros productos", "Productos de la investigación o la transferencia distintos "
                                                      "de las publicaciones, con protección legal o sin ella.")
              + subtitulo(A, "Productos protegidos (patentes, registros)")
-             + fila(A, grilla(PRP, [("Producto", "Producto", 330), ("Titular", "Titular", 170),
+             + fila(A, grilla(PRP, [("Producto", "Producto", 310), ("Titular", "Titular", 170),
                                     ("FechaSolicitud", "Solicitud", 80), ("FechaOtorgamiento", "Otorgamiento", 80)],
                               "protegido", alto=80))
              + subtitulo(A, "Productos no protegidos")
-             + fila(A, grilla(PRN, [("Producto", "Producto", 250), ("Descripcion", "Descripción", 410)],
+             + fila(A, grilla(PRN, [("Producto", "Producto", 230), ("Descripcion", "Descripción", 410)],
                               "no_protegido", alto=80))),
 ])
 
 REUNIONES = punto("8", "Participación en reuniones científicas", "Hasta tres reuniones científicas", lista_de_filas(
     "Hasta tres reuniones científicas en las que participó, las más relevantes de los últimos años.",
     "8. Participación en reuniones científicas", REU,
-    [("ReunionCientifica", "Trabajo", 200), ("Evento", "Reunión", 190), ("TipoParticipacion", "Participación", 110),
+    [("ReunionCientifica", "Trabajo", 190), ("Evento", "Reunión", 180), ("TipoParticipacion", "Participación", 110),
      ("Lugar", "Lugar", 90), ("Fecha", "Fecha", 70)], "reunion",
     nota_texto="Puede consignar hasta tres reuniones.", margen=4))
 
@@ -750,7 +755,7 @@ EVALUACION = punto("9", "Experiencia en evaluación", "Evaluación y acreditaci�
     subpunto("9.1", "Experiencia en evaluación y acreditación", "Experiencias de evaluación", lista_de_filas(
         "Cada actividad de evaluación o acreditación para la que fue convocado.",
         "9.1. Experiencia en evaluación y acreditación", EVA,
-        [("TipoExperienciaDocente", "Tipo", 220), ("InstitucionConvocante", "Institución convocante", 250),
+        [("TipoExperienciaDocente", "Tipo", 220), ("InstitucionConvocante", "Institución convocante", 240),
          ("Lugar", "Lugar", 110), ("Fecha", "Fecha", 70)], "evaluacion")),
 ])
 
