@@ -103,6 +103,8 @@ def grilla(tabla, columnas, punto, alto=110, ancho=ANCHO - 2, evento=0, tablas=N
     """An add/modify/delete grid: (field, caption, width) per column; the
     buttons open the hidden point `punto` over the first of `tablas`."""
     totales = totales or {}
+    # The three buttons stand 85 pixels high beside the grid.
+    assert alto >= 88, "la grilla de %s es más baja que sus botones" % tabla
     # The buttons take 85 pixels beside the grid, a vertical scroll bar up to 20.
     assert sum(m for _, _, m in columnas) <= ancho - 105, "las columnas de %s no caben" % tabla
     return {"Tipo": 10, "Nombre": "abm" + tabla[3:], "Tabla": tabla, "Ancho": ancho, "Alto": alto,
@@ -241,7 +243,7 @@ def titulo_obtenido(tabla, evento_institucion, tipo=None):
     items += par(M, "Título:", requerido(cuadro(tabla, "Titulo"), "título"))
     items += seleccion(M, "Institución:", tabla, "Institucion", "Elegir...", evento_institucion, "institución", "f")
     items += dos_pares(M, "País:", requerido(cuadro(tabla, "Pais"), "país"),
-                       "Año de obtención:", requerido(cuadro(tabla, "AnioObtencion", ancho=60), "año de obtención"))
+                       "Año de obtención:", requerido(cuadro(tabla, "AnioObtencion", ancho=60), "año de obtención"), ancho2=120)
     return items
 
 
@@ -671,7 +673,7 @@ NO_ACADEMICO = punto("6", "Desempeño no académico", "Actividad profesional fue
              + subtitulo(A, "Actividad hospitalaria actual", evento=4)
              + fila(A, grilla(HOS, [("Institucion", "Institución", 220), ("Servicio", "Servicio", 160),
                                     ("Cargo", "Cargo", 130), ("AnioInicio", "Desde", 60)],
-                              "hospitalario", alto=80, evento=4))),
+                              "hospitalario", alto=90, evento=4))),
     subpunto("6.2", "Desempeño no académico pasado", "Cargos no académicos anteriores", lista_de_filas(
         "Las actividades profesionales fuera de la universidad que ya no desempeña.",
         "6.2. Desempeño no académico pasado", NAP,
@@ -683,7 +685,7 @@ NO_ACADEMICO = punto("6", "Desempeño no académico", "Actividad profesional fue
 def publicaciones(titulo, tabla, clave, columna_donde):
     return subtitulo(A, titulo) + fila(A, grilla(
         tabla, [("Autores", "Autores", 170), ("Publicacion", "Título", 230), ("Expuesto", columna_donde, 170),
-                ("AnioPublicacion", "Año", 50)], clave, alto=80))
+                ("AnioPublicacion", "Año", 50)], clave, alto=90))
 
 
 INVESTIGACION = punto("7", "Antecedentes en investigación", "Investigación, proyectos, publicaciones y productos", (
@@ -704,7 +706,7 @@ INVESTIGACION = punto("7", "Antecedentes en investigación", "Investigación, pr
              + pregunta(A, "¿Pertenece a otros organismos de promoción científico-tecnológica?", DOC,
                         "InvestigacionOtro", 9)
              + fila(A, grilla(ANT, [("Institucion", "Organismo", 400), ("Categoria", "Categoría", 200)],
-                              "otro_organismo", alto=80, evento=10))),
+                              "otro_organismo", alto=90, evento=10))),
     subpunto("7.2", "Proyectos de investigación", "Hasta tres proyectos de investigación", lista_de_filas(
         "Hasta tres proyectos de investigación acreditados, los más relevantes de los últimos años.",
         "7.2. Proyectos de investigación", PRO,
@@ -725,10 +727,10 @@ INVESTIGACION = punto("7", "Antecedentes en investigación", "Investigación, pr
              + subtitulo(A, "Productos protegidos (patentes, registros)")
              + fila(A, grilla(PRP, [("Producto", "Producto", 310), ("Titular", "Titular", 170),
                                     ("FechaSolicitud", "Solicitud", 80), ("FechaOtorgamiento", "Otorgamiento", 80)],
-                              "protegido", alto=80))
+                              "protegido", alto=90))
              + subtitulo(A, "Productos no protegidos")
              + fila(A, grilla(PRN, [("Producto", "Producto", 230), ("Descripcion", "Descripción", 410)],
-                              "no_protegido", alto=80))),
+                              "no_protegido", alto=90))),
 ])
 
 REUNIONES = punto("8", "Participación en reuniones científicas", "Hasta tres reuniones científicas", lista_de_filas(

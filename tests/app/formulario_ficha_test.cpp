@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <sqlite3.h>
 
@@ -159,6 +160,9 @@ TEST_F(LlenarFormulario, UnDocenteCompletaCadaClaseDePuntoYLlegaALasTablas)
     EXPECT_TRUE(agregarCarrera->isEnabled());
     bool institucionElegida = false;
     enLaVentana([&](QWidget& v) {
+        // The window fits its widest row: nothing scrolls sideways.
+        auto* desplazable = v.findChild<QScrollArea*>();
+        EXPECT_LE(desplazable->widget()->width(), desplazable->viewport()->width());
         completar(control<QLineEdit>(v, "título"), QStringLiteral("Profesorado en Física"));
         enLaVentana([&](QWidget& seleccion) {
             escribir(seleccion.findChild<QLineEdit*>("edtBuscar"), QStringLiteral("Universidad Nacional de Cuyo"));
