@@ -261,7 +261,7 @@ punto_modal("carrera_docente", "2.4. Carrera docente", "carrera de formación do
             + seleccion(M, "Institución:", CFD, "Institucion", "Elegir...", 11, "institución", "f")
             + par(M, "Unidad académica:", cuadro(CFD, "UnidadAcademica"))
             + dos_pares(M, "Año de obtención:", requerido(cuadro(CFD, "AnioObtencion", ancho=60), "año de obtención"),
-                        "Duración (años):", cuadro(CFD, "DuracionCarrera")))
+                        "Duración (años):", cuadro(CFD, "DuracionCarrera", ancho=60), ancho2=120))
 
 
 def situacion(tabla, evento):
@@ -315,7 +315,7 @@ punto_modal("actividad_grado", "4.1. Actividades curriculares de grado", "activi
             + par(M, "Nivel:", opciones(GRA, "idNivelesEducativos", ["Grado", "Pregrado"], ["1", "2"], ancho=200))
             + memo_con_titulo(M, "Carreras en las que se dicta:", GRA, "Carreras")
             + dos_pares(M, "Año del plan de estudios:", cuadro(GRA, "PlanEstudios", ancho=60),
-                        "Antigüedad (años):", cuadro(GRA, "AntiguedadFuncion")))
+                        "Antigüedad (años):", cuadro(GRA, "AntiguedadFuncion", ancho=60), ancho2=120))
 
 
 def vinculo(tabla):
