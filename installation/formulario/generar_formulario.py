@@ -57,7 +57,7 @@ def memo(tabla, campo, ancho, evento=0):
 
 
 def fecha(tabla, campo, evento=0, margen=6):
-    return {"Tipo": 2, "Nombre": "fec" + campo, "Tabla": tabla, "Campo": campo, "Ancho": 110,
+    return {"Tipo": 2, "Nombre": "fec" + campo, "Tabla": tabla, "Campo": campo, "Ancho": 150,
             "Margen": margen, "EventoID": evento}
 
 
@@ -79,9 +79,11 @@ def si_no(tabla, campo, evento=0):
 
 def casilla(tabla, campo, texto, evento=0, margen=8, gobierna=False):
     """A check box with its caption beside it. A governed box's caption is
-    disabled with it; a governing box's identifier names the box alone."""
-    return [{"Tipo": 3, "Nombre": "chk" + campo, "Tabla": tabla, "Campo": campo, "Ancho": 20, "Alto": 20,
-             "Margen": margen, "EventoID": evento},
+    disabled with it; a governing box's identifier names the box alone. The
+    caption follows the box, so the box carries it as its own description
+    (what a screen reader says)."""
+    return [{"Tipo": 3, "Nombre": "chk" + campo, "Tabla": tabla, "Campo": campo, "Ancho": 20, "Alto": 16,
+             "Margen": margen, "EventoID": evento, "Descripcion": texto},
             etiqueta(texto, ancho=None, margen=4, evento=0 if gobierna else evento)]
 
 
@@ -101,6 +103,10 @@ def grilla(tabla, columnas, punto, alto=110, ancho=ANCHO - 2, evento=0, tablas=N
     """An add/modify/delete grid: (field, caption, width) per column; the
     buttons open the hidden point `punto` over the first of `tablas`."""
     totales = totales or {}
+    # The three buttons stand 85 pixels high beside the grid.
+    assert alto >= 88, "la grilla de %s es más baja que sus botones" % tabla
+    # The buttons take 85 pixels beside the grid, a vertical scroll bar up to 20.
+    assert sum(m for _, _, m in columnas) <= ancho - 105, "las columnas de %s no caben" % tabla
     return {"Tipo": 10, "Nombre": "abm" + tabla[3:], "Tabla": tabla, "Ancho": ancho, "Alto": alto,
             "Margen": margen, "EventoID": evento,
             "Campos": [c for c, _, _ in columnas], "Titulos": [t for _, t, _ in columnas],
@@ -136,9 +142,10 @@ def fila(ancho_total, *celdas):
     fijo = len(items) - 1  # one pixel between containers
     flexibles = []
     # An item that continues a row is placed as far down as the margin of
-    # the item before it: every item but the last takes the first one's
-    # margin, so the whole row stands on one line.
-    for item in items[1:-1]:
+    # the item before it, and its own margin is the gap to its left: every
+    # item takes the first one's margin, so the whole row stands on one
+    # line and the boxes of every row start in the same column.
+    for item in items[1:]:
         item["Margen"] = items[0].get("Margen", 10)
     for i, item in enumerate(items):
         item["Alineacion"] = 1 if i == 0 else 0
@@ -236,7 +243,7 @@ def titulo_obtenido(tabla, evento_institucion, tipo=None):
     items += par(M, "Título:", requerido(cuadro(tabla, "Titulo"), "título"))
     items += seleccion(M, "Institución:", tabla, "Institucion", "Elegir...", evento_institucion, "institución", "f")
     items += dos_pares(M, "País:", requerido(cuadro(tabla, "Pais"), "país"),
-                       "Año de obtención:", requerido(cuadro(tabla, "AnioObtencion", ancho=60), "año de obtención"))
+                       "Año de obtención:", requerido(cuadro(tabla, "AnioObtencion", ancho=60), "año de obtención"), ancho2=120)
     return items
 
 
@@ -254,7 +261,7 @@ punto_modal("carrera_docente", "2.4. Carrera docente", "carrera de formación do
             + seleccion(M, "Institución:", CFD, "Institucion", "Elegir...", 11, "institución", "f")
             + par(M, "Unidad académica:", cuadro(CFD, "UnidadAcademica"))
             + dos_pares(M, "Año de obtención:", requerido(cuadro(CFD, "AnioObtencion", ancho=60), "año de obtención"),
-                        "Duración (años):", cuadro(CFD, "DuracionCarrera")))
+                        "Duración (años):", cuadro(CFD, "DuracionCarrera", ancho=60), ancho2=120))
 
 
 def situacion(tabla, evento):
@@ -265,8 +272,7 @@ def situacion(tabla, evento):
 
 
 def area_del_cargo(ancho, tabla, evento_disciplina, evento_subdisciplina):
-    return (subtitulo(ancho, "Área de desempeño del cargo")
-            + fila(ancho, etiqueta(AYUDA_DISCIPLINA, None, margen=2))
+    return (encabezado(ancho, "Área de desempeño del cargo", AYUDA_DISCIPLINA, margen=14)
             + seleccion(ancho, "Disciplina:", tabla, "Disciplina", "Elegir...", evento_disciplina, "disciplina", "f")
             + seleccion(ancho, "Subdisciplina:", tabla, "Subdisciplina", "Elegir...", evento_subdisciplina,
                         "subdisciplina", "f"))
@@ -281,7 +287,7 @@ punto_modal("cargo_actual", "4.1. Situación actual", "cargo docente actual",
             + dos_pares(ANCHO, "Cátedra:", cuadro(ACT, "Catedra"), "Cargo:", requerido(cuadro(ACT, "Cargo"), "cargo"))
             + situacion(ACT, 13)
             + par(ANCHO, "Otra situación:", cuadro(ACT, "OtraSituacion", evento=14))
-            + par(ANCHO, "Designación:", opciones(ACT, "idTiposDesignacion", ["Rentada", "Ad honorem"], ["1", "2"],
+            + par(ANCHO, "Designación:", opciones(ACT, "idTiposDesignacion", ["Ad honorem", "Rentada"], ["1", "2"],
                                                   ancho=220))
             + fila(ANCHO, etiqueta("Año de inicio:"),
                    requerido(cuadro(ACT, "AnioInicio", ancho=60), "año de inicio"),
@@ -309,7 +315,7 @@ punto_modal("actividad_grado", "4.1. Actividades curriculares de grado", "activi
             + par(M, "Nivel:", opciones(GRA, "idNivelesEducativos", ["Grado", "Pregrado"], ["1", "2"], ancho=200))
             + memo_con_titulo(M, "Carreras en las que se dicta:", GRA, "Carreras")
             + dos_pares(M, "Año del plan de estudios:", cuadro(GRA, "PlanEstudios", ancho=60),
-                        "Antigüedad (años):", cuadro(GRA, "AntiguedadFuncion")))
+                        "Antigüedad (años):", cuadro(GRA, "AntiguedadFuncion", ancho=60), ancho2=120))
 
 
 def vinculo(tabla):
@@ -362,7 +368,7 @@ punto_modal("cargo_pasado", "4.2.1. Cargos docentes anteriores", "cargo docente 
             + par(M, "Cargo:", requerido(cuadro(PAS, "Cargo"), "cargo"))
             + situacion(PAS, 20)
             + par(M, "Otra situación:", cuadro(PAS, "OtraSituacion", evento=21))
-            + par(M, "Designación:", opciones(PAS, "idTiposDesignacion", ["Rentada", "Ad honorem"], ["1", "2"],
+            + par(M, "Designación:", opciones(PAS, "idTiposDesignacion", ["Ad honorem", "Rentada"], ["1", "2"],
                                               ancho=220))
             + fila(M, etiqueta("Desde:"), requerido(fecha(PAS, "FechaInicio"), "fecha de inicio", "f"),
                    etiqueta("Hasta:", 60), requerido(fecha(PAS, "FechaFinalizacion"), "fecha de finalización", "f"))
@@ -565,8 +571,10 @@ DATOS_PERSONALES = (
 
 
 def lista_de_filas(texto_ayuda, titulo, tabla, columnas, clave, evento=0, alto=110, nota_texto=None, margen=12,
-                   **opciones_grilla):
+                   subtitulo_texto=None, **opciones_grilla):
     items = encabezado(A, titulo, texto_ayuda, margen=margen) if texto_ayuda else subtitulo(A, titulo)
+    if subtitulo_texto:
+        items += subtitulo(A, subtitulo_texto)
     if nota_texto:
         items += nota(A, nota_texto)
     return items + fila(A, grilla(tabla, columnas, clave, alto=alto, evento=evento, **opciones_grilla))
@@ -586,7 +594,8 @@ TITULOS = punto("2", "Títulos", "Títulos obtenidos", (
     subpunto("2.2", "Títulos de Posgrado", "Títulos universitarios de posgrado", lista_de_filas(
         "Especializaciones, maestrías y doctorados terminados. El de mayor nivel define el título máximo.",
         "2.2. Títulos de Posgrado", "ndsTitulosPosgrado",
-        [("TipoTitulo", "Tipo", 100)] + COLUMNAS_TITULO, "posgrado")),
+        [("TipoTitulo", "Tipo", 100), ("Titulo", "Título", 200), ("Institucion", "Institución", 200),
+         ("Pais", "País", 80), ("AnioObtencion", "Año", 50)], "posgrado")),
     subpunto("2.3", "Títulos terciarios", "Títulos terciarios no universitarios", lista_de_filas(
         "Los títulos de nivel superior no universitario (institutos terciarios y de formación docente).",
         "2.3. Títulos terciarios", "ndsTitulosTerciarios", COLUMNAS_TITULO, "terciario")),
@@ -631,7 +640,7 @@ DOCENCIA = punto("4", "Docencia universitaria", "Cargos docentes actuales y ante
         "Los cargos docentes universitarios que desempeñó y ya no ocupa.", "4.2. Trayectoria",
         PAS, [("Institucion", "Institución", 190), ("Cargo", "Cargo", 120), ("Situacion", "Situación", 80),
               ("FechaInicio", "Desde", 80), ("FechaFinalizacion", "Hasta", 80)],
-        "cargo_pasado", nota_texto="4.2.1. Cargos docentes anteriores")
+        "cargo_pasado", subtitulo_texto="4.2.1. Cargos docentes anteriores")
         + subtitulo(A, "4.2.2. Experiencia en educación a distancia")
         + memo_con_titulo(A, "Describa su experiencia en el diseño, el dictado o la tutoría de cursos a distancia:",
                           DOC, "ExperienciaEducacionDistancia")),
@@ -664,7 +673,7 @@ NO_ACADEMICO = punto("6", "Desempeño no académico", "Actividad profesional fue
              + subtitulo(A, "Actividad hospitalaria actual", evento=4)
              + fila(A, grilla(HOS, [("Institucion", "Institución", 220), ("Servicio", "Servicio", 160),
                                     ("Cargo", "Cargo", 130), ("AnioInicio", "Desde", 60)],
-                              "hospitalario", alto=80, evento=4))),
+                              "hospitalario", alto=90, evento=4))),
     subpunto("6.2", "Desempeño no académico pasado", "Cargos no académicos anteriores", lista_de_filas(
         "Las actividades profesionales fuera de la universidad que ya no desempeña.",
         "6.2. Desempeño no académico pasado", NAP,
@@ -676,7 +685,7 @@ NO_ACADEMICO = punto("6", "Desempeño no académico", "Actividad profesional fue
 def publicaciones(titulo, tabla, clave, columna_donde):
     return subtitulo(A, titulo) + fila(A, grilla(
         tabla, [("Autores", "Autores", 170), ("Publicacion", "Título", 230), ("Expuesto", columna_donde, 170),
-                ("AnioPublicacion", "Año", 50)], clave, alto=80))
+                ("AnioPublicacion", "Año", 50)], clave, alto=90))
 
 
 INVESTIGACION = punto("7", "Antecedentes en investigación", "Investigación, proyectos, publicaciones y productos", (
@@ -697,11 +706,11 @@ INVESTIGACION = punto("7", "Antecedentes en investigación", "Investigación, pr
              + pregunta(A, "¿Pertenece a otros organismos de promoción científico-tecnológica?", DOC,
                         "InvestigacionOtro", 9)
              + fila(A, grilla(ANT, [("Institucion", "Organismo", 400), ("Categoria", "Categoría", 200)],
-                              "otro_organismo", alto=80, evento=10))),
+                              "otro_organismo", alto=90, evento=10))),
     subpunto("7.2", "Proyectos de investigación", "Hasta tres proyectos de investigación", lista_de_filas(
         "Hasta tres proyectos de investigación acreditados, los más relevantes de los últimos años.",
         "7.2. Proyectos de investigación", PRO,
-        [("TituloProyecto", "Título", 260), ("InstitucionSede", "Sede", 170), ("FechaInicio", "Desde", 80),
+        [("TituloProyecto", "Título", 230), ("InstitucionSede", "Sede", 160), ("FechaInicio", "Desde", 80),
          ("FechaFinalizacion", "Hasta", 80), ("CaracterParticipacion", "Participación", 90)], "proyecto",
         nota_texto="Puede consignar hasta tres proyectos.")),
     subpunto("7.3.1", "Publicaciones", "Artículos, libros, capítulos y trabajos en reuniones",
@@ -716,18 +725,18 @@ INVESTIGACION = punto("7", "Antecedentes en investigación", "Investigación, pr
              encabezado(A, "7.3.2. Otros productos", "Productos de la investigación o la transferencia distintos "
                                                      "de las publicaciones, con protección legal o sin ella.")
              + subtitulo(A, "Productos protegidos (patentes, registros)")
-             + fila(A, grilla(PRP, [("Producto", "Producto", 330), ("Titular", "Titular", 170),
+             + fila(A, grilla(PRP, [("Producto", "Producto", 310), ("Titular", "Titular", 170),
                                     ("FechaSolicitud", "Solicitud", 80), ("FechaOtorgamiento", "Otorgamiento", 80)],
-                              "protegido", alto=80))
+                              "protegido", alto=90))
              + subtitulo(A, "Productos no protegidos")
-             + fila(A, grilla(PRN, [("Producto", "Producto", 250), ("Descripcion", "Descripción", 410)],
-                              "no_protegido", alto=80))),
+             + fila(A, grilla(PRN, [("Producto", "Producto", 230), ("Descripcion", "Descripción", 410)],
+                              "no_protegido", alto=90))),
 ])
 
 REUNIONES = punto("8", "Participación en reuniones científicas", "Hasta tres reuniones científicas", lista_de_filas(
     "Hasta tres reuniones científicas en las que participó, las más relevantes de los últimos años.",
     "8. Participación en reuniones científicas", REU,
-    [("ReunionCientifica", "Trabajo", 200), ("Evento", "Reunión", 190), ("TipoParticipacion", "Participación", 110),
+    [("ReunionCientifica", "Trabajo", 190), ("Evento", "Reunión", 180), ("TipoParticipacion", "Participación", 110),
      ("Lugar", "Lugar", 90), ("Fecha", "Fecha", 70)], "reunion",
     nota_texto="Puede consignar hasta tres reuniones.", margen=4))
 
@@ -748,7 +757,7 @@ EVALUACION = punto("9", "Experiencia en evaluación", "Evaluación y acreditaci�
     subpunto("9.1", "Experiencia en evaluación y acreditación", "Experiencias de evaluación", lista_de_filas(
         "Cada actividad de evaluación o acreditación para la que fue convocado.",
         "9.1. Experiencia en evaluación y acreditación", EVA,
-        [("TipoExperienciaDocente", "Tipo", 220), ("InstitucionConvocante", "Institución convocante", 250),
+        [("TipoExperienciaDocente", "Tipo", 220), ("InstitucionConvocante", "Institución convocante", 240),
          ("Lugar", "Lugar", 110), ("Fecha", "Fecha", 70)], "evaluacion")),
 ])
 

@@ -227,6 +227,7 @@ void TfrmPuntoModal::AjustarTamano(bool ampliado)
         fondo = std::max(fondo, c->geometry().bottom() + 1);
     int alto = fondo + 2 * borde + AltoPaneles() - 10;
     int ancho = 2 * borde;
+    int anchoContenido = contenido->width();
     if (!contenedores.isEmpty()) {
         const QRect c1 = contenedores.first()->geometry();
         // The first container sets the width; a wider one further down
@@ -235,6 +236,7 @@ void TfrmPuntoModal::AjustarTamano(bool ampliado)
         for (const TPanelContenedor* c : contenedores)
             derecha = std::max(derecha, c->geometry().x() + c->width());
         ancho = derecha + 2 * borde - c1.x();
+        anchoContenido = derecha;
         if (c1.x() >= 21) {
             const QList<QWidget*> controles = contenido->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             if (controles.size() > 1)
@@ -252,6 +254,11 @@ void TfrmPuntoModal::AjustarTamano(bool ampliado)
     if (ampliado)
         ancho = static_cast<int>(std::lround(pantalla.width() / 1.3));
     setFixedSize(ancho, alto);
+    // The panel took the width of the viewport the window had while it was
+    // being built; left wider than the window it would scroll sideways. It
+    // ends with the widest container (the viewport paints the border).
+    if (!ampliado)
+        contenido->resize(anchoContenido, contenido->height());
     Disponer();
     move(pantalla.center() - rect().center());
 }

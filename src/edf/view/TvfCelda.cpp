@@ -80,7 +80,9 @@ void TvfCelda::Configurar(TItemPuntoComponente* item, const QList<QObject*>& mod
             interno_->hide();
         } else if (!FieldBinding::of(interno_)) {
             bindLineEdit(interno_, fuente_, campo_);
-            interno_->setAccessibleName(hoja && !hoja->Descripcion().isEmpty() ? hoja->Descripcion() : campo_);
+            // A description that only repeats the table names nothing.
+            const bool descrita = hoja && !hoja->Descripcion().isEmpty() && hoja->Descripcion() != hoja->Tabla();
+            interno_->setAccessibleName(descrita ? hoja->Descripcion() : campo_);
         }
     }
     if (--actualizando_ == 0)
