@@ -1,6 +1,7 @@
 #include "date_edit.h"
 
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QToolButton>
 
 namespace {
@@ -20,6 +21,7 @@ NullableDateEdit::NullableDateEdit(QWidget* parent)
     today_->setAccessibleName(QStringLiteral("Hoy"));
     today_->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(editor_);
+    editor_->installEventFilter(this);
     connect(editor_, &QDateEdit::dateChanged, this, [this](const QDate&) {
         if (!settingDate_)
             emit dateEdited(date());
@@ -51,6 +53,41 @@ void NullableDateEdit::setReadOnly(bool readOnly)
     readOnly_ = readOnly;
     editor_->setReadOnly(readOnly);
     today_->setEnabled(!readOnly);
+}
+
+// Typing a date as it is written, "15/03/1970", needs two things the plain
+// editor does not do:
+// - the empty state is the editor's minimum shown as a blank, and typed
+//   digits would edit that hidden date's sections: the first digit typed
+//   into an empty box starts from today's date with the day selected;
+// - a section filled by its digits already moves the cursor to the next
+//   one, so the separator typed after it is swallowed instead of skipping a
+//   second section.
+bool NullableDateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != editor_ || event->type() != QEvent::KeyPress || readOnly_)
+        return QWidget::eventFilter(watched, event);
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    const bool digit = text.size() == 1 && text.front().isDigit();
+    const bool separator = text == QLatin1String("/");
+    const QDateTimeEdit::Section sectionBeforeDigit = sectionOfLastDigit_;
+    sectionOfLastDigit_ = QDateTimeEdit::NoSection;
+    if (digit) {
+        if (isEmpty())
+            startTypingIntoEmpty();
+        sectionOfLastDigit_ = editor_->currentSection();
+    } else if (separator && sectionBeforeDigit != QDateTimeEdit::NoSection
+               && editor_->currentSection() != sectionBeforeDigit) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NullableDateEdit::startTypingIntoEmpty()
+{
+    setDate(QDate::currentDate());
+    editor_->setCurrentSection(QDateTimeEdit::DaySection);
+    editor_->setSelectedSection(QDateTimeEdit::DaySection);
 }
 
 void NullableDateEdit::resizeEvent(QResizeEvent* event)

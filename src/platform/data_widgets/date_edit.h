@@ -3,9 +3,9 @@
 // that puts today's date in. No time is shown or kept.
 
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QWidget>
 
-class QDateEdit;
 class QToolButton;
 
 class NullableDateEdit : public QWidget {
@@ -30,12 +30,16 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layOut();
+    void startTypingIntoEmpty();
 
     QDateEdit* editor_;
     QToolButton* today_;
     bool readOnly_ = false;
     bool settingDate_ = false;
+    // The section the last typed digit went into, while typing a date.
+    QDateTimeEdit::Section sectionOfLastDigit_ = QDateTimeEdit::NoSection;
 };

@@ -9,8 +9,10 @@
 #include "errors.h"
 #include "radio_group.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -108,6 +110,38 @@ TEST(EnlaceCampo, LosControlesDeValorEnteroEscribenEnSeguida)
     EXPECT_EQ(p.datos.value("Nacimiento"), QDate::currentDate());
     p.datos.cancel();
     EXPECT_TRUE(fecha.isEmpty());
+}
+
+// Typing a whole date gives that date, with or without the separators, into
+// an empty box or over a date; into a read-only box it gives nothing.
+TEST(CuadroFecha, UnaFechaEscritaEnElCuadroVacioEsLaEscrita)
+{
+    struct Caso {
+        QDate inicial;
+        const char* escrito;
+        bool soloLectura;
+        QDate esperada;
+    };
+    const Caso casos[] = {
+        {QDate(), "15/03/1970", false, QDate(1970, 3, 15)},
+        {QDate(), "01121999", false, QDate(1999, 12, 1)},
+        {QDate(), "1/3/1970", false, QDate(1970, 3, 1)},
+        {QDate(2001, 5, 20), "07/11/1985", false, QDate(1985, 11, 7)},
+        {QDate(), "15/03/1970", true, QDate()},
+    };
+    for (const Caso& caso : casos) {
+        NullableDateEdit fecha;
+        fecha.setDate(caso.inicial);
+        fecha.setReadOnly(caso.soloLectura);
+        QDate editada;
+        QObject::connect(&fecha, &NullableDateEdit::dateEdited, [&](const QDate& d) { editada = d; });
+        fecha.show();
+        QFocusEvent llegadaConTab(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(fecha.editor(), &llegadaConTab);
+        QTest::keyClicks(fecha.editor(), QString::fromLatin1(caso.escrito));
+        EXPECT_EQ(fecha.date(), caso.esperada) << caso.escrito;
+        EXPECT_EQ(editada, caso.esperada) << caso.escrito;
+    }
 }
 
 TEST(EnlaceCampo, SoloLecturaDevuelveElValorDelCampo)
