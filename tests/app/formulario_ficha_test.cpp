@@ -119,14 +119,8 @@ TEST_F(LlenarFormulario, UnDocenteCompletaCadaClaseDePuntoYLlegaALasTablas)
     completar(control<QLineEdit>(f, "número de documento"), QStringLiteral("20123456"));
     auto* nacimiento = control<NullableDateEdit>(f, "fecha de nacimiento");
     ASSERT_NE(nacimiento, nullptr);
-    // "Hoy" puts a date in; each part is then selected and typed over.
-    QTest::mouseClick(nacimiento->todayButton(), Qt::LeftButton);
-    nacimiento->editor()->setFocus();
-    for (auto [parte, texto] : {std::pair{QDateTimeEdit::DaySection, "15"}, {QDateTimeEdit::MonthSection, "03"},
-                                {QDateTimeEdit::YearSection, "1970"}}) {
-        nacimiento->editor()->setSelectedSection(parte);
-        QTest::keyClicks(nacimiento->editor(), QString::fromLatin1(texto));
-    }
+    nacimiento->editor()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(nacimiento->editor(), QStringLiteral("15/03/1970"));
     QTest::keyClick(nacimiento->editor(), Qt::Key_Tab);
     auto* provincia = control<QComboBox>(f, "provincia");
     ASSERT_NE(provincia, nullptr);
