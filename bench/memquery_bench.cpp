@@ -285,9 +285,12 @@ int main(int argc, char** argv)
     MemDataset master;
     master.addField(QStringLiteral("idDocentes"), FieldType::Integer);
     master.open();
-    master.append();
-    master.setValue(QStringLiteral("idDocentes"), 1);
-    master.post();
+    for (const int teacher : {1, 3}) {  // teacher 3 has no posts
+        master.append();
+        master.setValue(QStringLiteral("idDocentes"), teacher);
+        master.post();
+    }
+    master.first();
     DataSource masterSource;
     masterSource.setDataset(&master);
 
@@ -303,6 +306,12 @@ int main(int argc, char** argv)
 
     // 1. Load.
     Sqlite plain(single);
+    if (app.arguments().contains(QStringLiteral("--perfil"))) {
+        // Only the load, again and again, for a profiler.
+        for (int run = 0; run < 500; ++run)
+            q.Refrescar();
+        return 0;
+    }
     const QString sql = detailSelect().join(u'\n');
     std::vector<double> floorRuns, queryRuns;
     int plainRows = 0;
@@ -340,6 +349,19 @@ int main(int argc, char** argv)
         }
         sqlite3_finalize(st);
     }
+    // A detail reload after a master change: the master moves to a teacher
+    // without posts (not timed), then back to teacher 1.
+    std::vector<double> masterChangeRuns;
+    for (int run = 0; run < kLoadRuns; ++run) {
+        master.last();
+        const double start = cpuMs();
+        master.first();
+        masterChangeRuns.push_back(cpuMs() - start);
+        if (q.recordCount() != kDetailRows) {
+            std::fprintf(stderr, "the master change loaded %d rows\n", q.recordCount());
+            return 1;
+        }
+    }
     const double floorMs = median(floorRuns), loadMs = median(queryRuns);
     std::printf("load %d rows, 6-table join (median of %d, CPU time):\n", kDetailRows, kLoadRuns);
     std::printf("  plain SQLite, one file      %8.2f ms\n", floorMs);
@@ -348,6 +370,8 @@ int main(int argc, char** argv)
     std::printf("  reload: plain SQLite, statement prepared once %8.2f ms; the engine's execute ratio %.2fx, "
                 "TnxMemQuery ratio %.2fx\n",
                 median(preparedRuns), median(engineRuns) / median(preparedRuns), loadMs / median(preparedRuns));
+    std::printf("  reload after a master change    %8.2f ms   ratio %.2fx to the prepared statement (goal <= 1.5x)\n",
+                median(masterChangeRuns), median(masterChangeRuns) / median(preparedRuns));
 
     // 2. Posting rows one by one.
     QElapsedTimer timer;
