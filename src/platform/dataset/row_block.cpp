@@ -1,24 +1,54 @@
 #include "row_block.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <new>
+#include <type_traits>
+
+RowBlock::~RowBlock()
+{
+    std::free(cells_);
+}
+
+void RowBlock::growCells(std::size_t atLeast)
+{
+    if (atLeast <= cellCapacity_)
+        return;
+    void* grown = std::realloc(cells_, atLeast * sizeof(Cell));
+    if (!grown)
+        throw std::bad_alloc();
+    cells_ = static_cast<Cell*>(grown);
+    cellCapacity_ = atLeast;
+}
 
 void RowBlock::reserve(int rows, std::size_t textBytes)
 {
-    cells_.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns_));
+    growCells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns_));
     bytes_.reserve(textBytes);
 }
 
 void RowBlock::finish()
 {
-    if (cells_.capacity() > 2 * cells_.size() + 1024)
-        cells_.shrink_to_fit();
+    if (cellCapacity_ > 2 * cellCount_ + 1024) {
+        // Gives back what a reservation for more rows left unused.
+        if (void* shrunk = std::realloc(cells_, std::max<std::size_t>(cellCount_, 1) * sizeof(Cell))) {
+            cells_ = static_cast<Cell*>(shrunk);
+            cellCapacity_ = std::max<std::size_t>(cellCount_, 1);
+        }
+    }
     if (bytes_.capacity() > 2 * bytes_.size() + 4096)
         bytes_.shrink_to_fit();
 }
 
 void RowBlock::beginRow()
 {
-    cells_.resize(cells_.size() + static_cast<std::size_t>(columns_));
+    const std::size_t columns = static_cast<std::size_t>(columns_);
+    if (cellCount_ + columns > cellCapacity_)
+        growCells(std::max<std::size_t>(cellCount_ + columns, 2 * cellCapacity_ + 16 * columns));
+    std::memset(static_cast<void*>(cells_ + cellCount_), 0, columns * sizeof(Cell));
+    cellCount_ += columns;
     ++rows_;
 }
 
@@ -54,7 +84,7 @@ QString RowBlock::text(std::size_t cellIndex, const Cell& cell) const
     if (cell.text.size == 0)
         return bytes();
     if (textsRead_.empty())
-        textsRead_.resize(cells_.size());
+        textsRead_.resize(cellCount_);
     QString& read = textsRead_[cellIndex];
     if (read.isNull())
         read = bytes();

@@ -21,11 +21,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class RowBlock {
 public:
     explicit RowBlock(int columnCount) : columns_(columnCount) {}
+    ~RowBlock();
     RowBlock(const RowBlock&) = delete;
     RowBlock& operator=(const RowBlock&) = delete;
 
@@ -49,7 +51,8 @@ public:
     QVariant value(int row, int column) const;
 
 private:
-    enum class Kind : std::uint8_t { Null, Integer, Real, Boolean, Date, Text, Variant };
+    // All bits zero is a NULL cell.
+    enum class Kind : std::uint8_t { Null = 0, Integer, Real, Boolean, Date, Text, Variant };
     struct Cell {
         union {
             qint64 integer;
@@ -60,21 +63,26 @@ private:
             } text;
             std::uint64_t variant;  // index into variants_
         };
-        Kind kind = Kind::Null;
-        Cell() : integer(0) {}
+        Kind kind;
     };
+    static_assert(std::is_trivially_copyable_v<Cell>, "cells are moved as bytes");
 
     Cell& set(int column, Kind kind)
     {
-        Cell& cell = cells_[cells_.size() - static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)];
+        Cell& cell = cells_[cellCount_ - static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)];
         cell.kind = kind;
         return cell;
     }
+    void growCells(std::size_t atLeast);
     QString text(std::size_t cellIndex, const Cell& cell) const;
 
     int columns_;
     int rows_ = 0;
-    std::vector<Cell> cells_;  // row after row
+    // Row after row, in one buffer grown with realloc: cells are plain
+    // bytes, and a large buffer grows by remapping its pages, not copying.
+    Cell* cells_ = nullptr;
+    std::size_t cellCount_ = 0;
+    std::size_t cellCapacity_ = 0;
     std::string bytes_;        // the texts, one after the other
     std::vector<QVariant> variants_;
     // Texts already read, by cell; sized on the first read.
