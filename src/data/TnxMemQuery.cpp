@@ -333,7 +333,8 @@ QVariant TnxMemQuery::valorDeCelda(const Field& campo, const NxCell& celda, NxTe
 // pairs a record is made of (integers, reals, texts, Booleans as 0/1, dates
 // as stored) go straight into the block; anything else is converted as
 // valorCargado does.
-void TnxMemQuery::guardarCelda(RowBlock& filas, int indice, const Field& campo, const NxCell& celda)
+void TnxMemQuery::guardarCelda(RowBlock& filas, int indice, const Field& campo, const NxCell& celda,
+                               FechaLeida& ultimaFecha)
 {
     switch (celda.type) {
     case SQLITE_NULL:
@@ -360,10 +361,16 @@ void TnxMemQuery::guardarCelda(RowBlock& filas, int indice, const Field& campo, 
             return;
         }
         if (campo.type() == FieldType::Date) {
-            if (const QDate fecha = fechaGuardada(celda.bytes); fecha.isValid()) {
-                filas.setDate(indice, fecha);
-                return;
+            // A column of dates often repeats the one before.
+            if (ultimaFecha.largo == 0 || celda.bytes != std::string_view(ultimaFecha.texto, ultimaFecha.largo)) {
+                const QDate fecha = fechaGuardada(celda.bytes);
+                if (!fecha.isValid())
+                    break;
+                ultimaFecha.largo = celda.bytes.copy(ultimaFecha.texto, sizeof ultimaFecha.texto);
+                ultimaFecha.fecha = fecha;
             }
+            filas.setDate(indice, ultimaFecha.fecha);
+            return;
         }
         break;
     default:
@@ -387,6 +394,7 @@ void TnxMemQuery::cargarFilas()
     filas->reserve(filasUltimaCarga_, bytesUltimaCarga_);
     // Only the fields a column fills, in order.
     std::vector<std::pair<int, int>> llenados;  // field, column
+    std::vector<FechaLeida> fechas;             // the last date of each
     baseDeDatos().forEachRow(
         textoUtf8DeLectura_.second, lectura_.parametros,
         [&](const NxColumns& columnas) {
@@ -396,11 +404,14 @@ void TnxMemQuery::cargarFilas()
             for (int i = 0; i < fieldCount(); ++i)
                 if (const int columna = mapaColumnas_[static_cast<std::size_t>(i)]; columna >= 0)
                     llenados.emplace_back(i, columna);
+            fechas.assign(llenados.size(), FechaLeida());
         },
         [&](const NxRow& fila) {
             filas->beginRow();
-            for (const auto& [campo, columna] : llenados)
-                guardarCelda(*filas, campo, *campos[static_cast<std::size_t>(campo)], fila.cell(columna));
+            for (std::size_t i = 0; i < llenados.size(); ++i) {
+                const auto [campo, columna] = llenados[i];
+                guardarCelda(*filas, campo, *campos[static_cast<std::size_t>(campo)], fila.cell(columna), fechas[i]);
+            }
         });
     filas->finish();
     filasUltimaCarga_ = filas->rowCount();

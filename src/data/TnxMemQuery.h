@@ -106,7 +106,14 @@ private:
     void cargar();                            // C
     void construirMapaColumnas(const QStringList& columnas);
     void cargarFilas();
-    static void guardarCelda(RowBlock& filas, int indice, const Field& campo, const NxCell& celda);
+    // The last valid date read from a column, as stored and as read.
+    struct FechaLeida {
+        char texto[10] = {};
+        std::size_t largo = 0;
+        QDate fecha;
+    };
+    static void guardarCelda(RowBlock& filas, int indice, const Field& campo, const NxCell& celda,
+                             FechaLeida& ultimaFecha);
     QVector<QVariant> convertirFila(QVariantList fila);
     QVector<QVariant> valoresDeCampos(QVariantList& fila);
     void definirCamposDesde(const NxResult& resultado);
