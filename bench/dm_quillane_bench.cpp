@@ -109,14 +109,15 @@ double cpuMs()
 }
 
 template <typename F>
-double mediana(int veces, F&& f)
+double tiempoDe(F&& f)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < veces; ++i) {
-        const double inicio = cpuMs();
-        f();
-        ms.push_back(cpuMs() - inicio);
-    }
+    const double inicio = cpuMs();
+    f();
+    return cpuMs() - inicio;
+}
+
+double mediana(std::vector<double> ms)
+{
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
 }
@@ -130,24 +131,41 @@ int main(int argc, char** argv)
     const QString carpeta = dir.path() + "/Ficha";
     llenar(carpeta);
 
-    const int veces = 7;
+    if (app.arguments().contains(QStringLiteral("--perfil"))) {
+        // Only the module's side, again and again, for a profiler.
+        for (int i = 0; i < 200; ++i) {
+            TdmQuillane dm;
+            dm.Conectar(carpeta);
+            dm.AbrirConsultas();
+            dm.Desconectar();
+        }
+        return 0;
+    }
+    // Module and floor take turns, so that a busy moment of the machine
+    // falls on both alike.
+    const int veces = 15;
     int filasCargadas = 0;
-    const double modulo = mediana(veces, [&] {
-        TdmQuillane dm;
-        dm.Conectar(carpeta);
-        dm.AbrirConsultas();
-        filasCargadas = 0;
-        for (const auto* consulta : dm.consultas())
-            filasCargadas += consulta->recordCount();
-        dm.Desconectar();
-    });
     qint64 leidos = 0;
-    const double piso = mediana(veces, [&] { leidos = leerConSQLite(carpeta); });
+    std::vector<double> tiemposModulo, tiemposPiso;
+    for (int i = 0; i < veces; ++i) {
+        tiemposModulo.push_back(tiempoDe([&] {
+            TdmQuillane dm;
+            dm.Conectar(carpeta);
+            dm.AbrirConsultas();
+            filasCargadas = 0;
+            for (const auto* consulta : dm.consultas())
+                filasCargadas += consulta->recordCount();
+            dm.Desconectar();
+        }));
+        tiemposPiso.push_back(tiempoDe([&] { leidos = leerConSQLite(carpeta); }));
+    }
+    const double modulo = mediana(tiemposModulo);
+    const double piso = mediana(tiemposPiso);
 
-    std::printf("CPU time, median of %d runs\n", veces);
+    std::printf("CPU time, median of %d interleaved runs\n", veces);
     std::printf("Conectar + AbrirConsultas: %.1f ms (%d rows in the queries)\n", modulo, filasCargadas);
     std::printf("plain SQLite C API, every table file: %.1f ms (%lld values)\n", piso,
                 static_cast<long long>(leidos));
-    std::printf("ratio: %.1f x the floor (goal <= 2x)\n", modulo / piso);
+    std::printf("ratio: %.2f x the floor (goal <= 2x)\n", modulo / piso);
     return 0;
 }

@@ -4,6 +4,8 @@
 //     the floor), against the same SELECT
 //     stepped with the SQLite C API on one ordinary file holding all tables
 //     (the floor: no engine, no QVariant, no dataset).
+//     A reload after a master change (goal at most 1.5 times) against the
+//     same statement prepared once and executed again with the C API.
 //  2. Posting 1,000 new rows one by one (insert, identity, row refresh, one
 //     transaction each), against 1,000 plain INSERTs in autocommit on the
 //     single file.
@@ -28,7 +30,7 @@ namespace {
 
 constexpr int kDetailRows = 2000;
 constexpr int kPosts = 1000;
-constexpr int kLoadRuns = 15;
+constexpr int kLoadRuns = 31;
 
 struct Table {
     const char* name;
@@ -285,9 +287,12 @@ int main(int argc, char** argv)
     MemDataset master;
     master.addField(QStringLiteral("idDocentes"), FieldType::Integer);
     master.open();
-    master.append();
-    master.setValue(QStringLiteral("idDocentes"), 1);
-    master.post();
+    for (const int teacher : {1, 3}) {  // teacher 3 has no posts
+        master.append();
+        master.setValue(QStringLiteral("idDocentes"), teacher);
+        master.post();
+    }
+    master.first();
     DataSource masterSource;
     masterSource.setDataset(&master);
 
@@ -303,6 +308,12 @@ int main(int argc, char** argv)
 
     // 1. Load.
     Sqlite plain(single);
+    if (app.arguments().contains(QStringLiteral("--perfil"))) {
+        // Only the load, again and again, for a profiler.
+        for (int run = 0; run < 500; ++run)
+            q.Refrescar();
+        return 0;
+    }
     const QString sql = detailSelect().join(u'\n');
     std::vector<double> floorRuns, queryRuns;
     int plainRows = 0;
@@ -317,26 +328,46 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "unexpected row counts: %d and %d\n", q.recordCount(), plainRows);
         return 1;
     }
-    // Where the time goes: the engine's part of the load alone.
+    // Where the time goes: the engine's part of the load alone (the
+    // statement stepped and every cell read, nothing kept), as the memory
+    // query runs it.
     std::vector<double> engineRuns;
     {
+        const QByteArray utf8 = sql.toUtf8();
+        const QVariantMap params{{QStringLiteral("idDocentes"), 1}};
         for (int run = 0; run < kLoadRuns; ++run) {
+            volatile std::size_t touched = 0;
             const double start = cpuMs();
-            db.execute(sql, {{QStringLiteral("idDocentes"), 1}});
+            db.forEachRow(utf8, params, {}, [&](const NxRow& row) {
+                for (int c = 0, n = row.columnCount(); c < n; ++c) {
+                    const NxCell cell = row.cell(c);
+                    touched = touched + static_cast<std::size_t>(cell.integer) + cell.bytes.size();
+                }
+            });
             engineRuns.push_back(cpuMs() - start);
         }
     }
-    // A reload (the master row changed): the floor executes a statement
-    // prepared once; the memory query's engine keeps its statement too.
-    std::vector<double> preparedRuns;
+    // A reload after a master change, against the floor executing a
+    // statement prepared once, taking turns. The master moves to a teacher
+    // without posts (not timed), then back to teacher 1: the detail runs
+    // its kept statement again with the new key.
+    std::vector<double> preparedRuns, masterChangeRuns;
     {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(plain.handle(), sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(plain.handle()));
         for (int run = 0; run < kLoadRuns; ++run) {
-            const double start = cpuMs();
+            double start = cpuMs();
             stepAll(st, &plainRows);
             preparedRuns.push_back(cpuMs() - start);
+            master.last();
+            start = cpuMs();
+            master.first();
+            masterChangeRuns.push_back(cpuMs() - start);
+            if (q.recordCount() != kDetailRows) {
+                std::fprintf(stderr, "the master change loaded %d rows\n", q.recordCount());
+                return 1;
+            }
         }
         sqlite3_finalize(st);
     }
@@ -344,10 +375,12 @@ int main(int argc, char** argv)
     std::printf("load %d rows, 6-table join (median of %d, CPU time):\n", kDetailRows, kLoadRuns);
     std::printf("  plain SQLite, one file      %8.2f ms\n", floorMs);
     std::printf("  TnxMemQuery, file per table %8.2f ms   ratio %.2fx (goal <= 1.3x)\n", loadMs, loadMs / floorMs);
-    std::printf("    of which the engine's execute %8.2f ms\n", median(engineRuns));
-    std::printf("  reload: plain SQLite, statement prepared once %8.2f ms; the engine's execute ratio %.2fx, "
+    std::printf("    of which the engine stepping and reading every cell %8.2f ms\n", median(engineRuns));
+    std::printf("  reload: plain SQLite, statement prepared once %8.2f ms; the engine's stepping ratio %.2fx, "
                 "TnxMemQuery ratio %.2fx\n",
                 median(preparedRuns), median(engineRuns) / median(preparedRuns), loadMs / median(preparedRuns));
+    std::printf("  reload after a master change    %8.2f ms   ratio %.2fx to the prepared statement (goal <= 1.5x)\n",
+                median(masterChangeRuns), median(masterChangeRuns) / median(preparedRuns));
 
     // 2. Posting rows one by one.
     QElapsedTimer timer;

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -64,14 +65,24 @@ TRegistroDepuracion& TRegistroDepuracion::instancia()
 
 QString cfMomentoActual()
 {
+    // The text changes once a second, and the log is written many times a
+    // second (opening a record logs every query): the local time and the
+    // locale's formats are looked up only when the second changed.
+    static std::time_t segundoEscrito = -1;
+    static QString escrito;
+    const std::time_t segundo = std::time(nullptr);
+    if (segundo == segundoEscrito)
+        return escrito;
     const QDateTime ahora = QDateTime::currentDateTime();
     const QLocale local = QLocale::system();
     // The locale's long time, less its time zone: the logs are read on the
     // machine that wrote them, in its own time.
     static const QRegularExpression zona(QStringLiteral("\\s*t+"));
     const QString formatoHora = local.timeFormat(QLocale::LongFormat).remove(zona).trimmed();
-    return local.toString(ahora.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           local.toString(ahora.time(), formatoHora);
+    escrito = local.toString(ahora.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+              local.toString(ahora.time(), formatoHora);
+    segundoEscrito = segundo;
+    return escrito;
 }
 
 void TRegistroDepuracion::agregar(const QString& mensaje)

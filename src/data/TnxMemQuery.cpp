@@ -2,6 +2,7 @@
 
 #include "NxDatabase.h"
 #include "NxTextPool.h"
+#include "row_block.h"
 #include "RegistroSQL.h"
 #include "SentenciasSQL.h"
 #include "errors.h"
@@ -328,34 +329,94 @@ QVariant TnxMemQuery::valorDeCelda(const Field& campo, const NxCell& celda, NxTe
     return TnxMemQuery::valorCargado(campo, nxCellVariant(celda));
 }
 
-// Loads the rows as the engine steps them: no copy of the result is kept.
+// One cell of a result into a block of rows, as the field keeps it. The
+// pairs a record is made of (integers, reals, texts, Booleans as 0/1, dates
+// as stored) go straight into the block; anything else is converted as
+// valorCargado does.
+void TnxMemQuery::guardarCelda(RowBlock& filas, int indice, const Field& campo, const NxCell& celda,
+                               FechaLeida& ultimaFecha)
+{
+    switch (celda.type) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER:
+        if (campo.type() == FieldType::Integer) {
+            filas.setInteger(indice, celda.integer);
+            return;
+        }
+        if (campo.type() == FieldType::Boolean) {
+            filas.setBoolean(indice, celda.integer != 0);
+            return;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (campo.type() == FieldType::Float) {
+            filas.setReal(indice, celda.real);
+            return;
+        }
+        break;
+    case SQLITE_TEXT:
+        if (campo.type() == FieldType::Text) {
+            filas.setText(indice, celda.bytes);
+            return;
+        }
+        if (campo.type() == FieldType::Date) {
+            // A column of dates often repeats the one before.
+            if (ultimaFecha.largo == 0 || celda.bytes != std::string_view(ultimaFecha.texto, ultimaFecha.largo)) {
+                const QDate fecha = fechaGuardada(celda.bytes);
+                if (!fecha.isValid())
+                    break;
+                ultimaFecha.largo = celda.bytes.copy(ultimaFecha.texto, sizeof ultimaFecha.texto);
+                ultimaFecha.fecha = fecha;
+            }
+            filas.setDate(indice, ultimaFecha.fecha);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    filas.setVariant(indice, valorCargado(campo, nxCellVariant(celda)));
+}
+
+// Loads the rows as the engine steps them into one block: no copy of the
+// result is kept, and no allocation is made per row or per value.
 void TnxMemQuery::cargarFilas()
 {
-    std::vector<NxTextPool> textos;
     std::vector<const Field*> campos;
     for (int i = 0; i < fieldCount(); ++i)
         campos.push_back(&field(i));
     // The text goes to the engine as UTF-8, converted once while it stays.
     if (textoUtf8DeLectura_.first != lectura_.texto)
         textoUtf8DeLectura_ = {lectura_.texto, lectura_.texto.join(u'\n').toUtf8()};
+    auto filas = std::make_shared<RowBlock>(fieldCount());
+    // As many rows as the last load had, which a reload usually matches.
+    filas->reserve(filasUltimaCarga_, bytesUltimaCarga_);
+    // Only the fields a column fills, in order.
+    std::vector<std::pair<int, int>> llenados;  // field, column
+    std::vector<FechaLeida> fechas;             // the last date of each
     baseDeDatos().forEachRow(
         textoUtf8DeLectura_.second, lectura_.parametros,
         [&](const NxColumns& columnas) {
             if (primeraActivacion_ || mapaColumnas_.size() != static_cast<std::size_t>(fieldCount()) ||
                 !columnas.sameNames(columnasDelMapa_))
                 construirMapaColumnas(columnas.names());
-            textos.assign(static_cast<std::size_t>(columnas.count()), NxTextPool());
+            for (int i = 0; i < fieldCount(); ++i)
+                if (const int columna = mapaColumnas_[static_cast<std::size_t>(i)]; columna >= 0)
+                    llenados.emplace_back(i, columna);
+            fechas.assign(llenados.size(), FechaLeida());
         },
         [&](const NxRow& fila) {
-            QVector<QVariant> valores(fieldCount());
-            for (int i = 0; i < fieldCount(); ++i) {
-                const int columna = mapaColumnas_[static_cast<std::size_t>(i)];
-                if (columna >= 0)
-                    valores[i] = valorDeCelda(*campos[static_cast<std::size_t>(i)], fila.cell(columna),
-                                              textos[static_cast<std::size_t>(columna)]);
+            filas->beginRow();
+            for (std::size_t i = 0; i < llenados.size(); ++i) {
+                const auto [campo, columna] = llenados[i];
+                guardarCelda(*filas, campo, *campos[static_cast<std::size_t>(campo)], fila.cell(columna), fechas[i]);
             }
-            appendRow(std::move(valores));
         });
+    filas->finish();
+    filasUltimaCarga_ = filas->rowCount();
+    bytesUltimaCarga_ = filas->textBytes();
+    appendRows(std::move(filas));
 }
 
 void TnxMemQuery::cargar()

@@ -32,6 +32,7 @@
 
 class NxDatabase;
 class NxTextPool;
+class RowBlock;
 struct NxCell;
 struct NxResult;
 
@@ -105,6 +106,14 @@ private:
     void cargar();                            // C
     void construirMapaColumnas(const QStringList& columnas);
     void cargarFilas();
+    // The last valid date read from a column, as stored and as read.
+    struct FechaLeida {
+        char texto[10] = {};
+        std::size_t largo = 0;
+        QDate fecha;
+    };
+    static void guardarCelda(RowBlock& filas, int indice, const Field& campo, const NxCell& celda,
+                             FechaLeida& ultimaFecha);
     QVector<QVariant> convertirFila(QVariantList fila);
     QVector<QVariant> valoresDeCampos(QVariantList& fila);
     void definirCamposDesde(const NxResult& resultado);
@@ -137,4 +146,6 @@ private:
     QStringList columnasDelMapa_;
     bool mapaDirecto_ = false;        // field i is column i, for every field and column
     bool columnasSinRepetir_ = true;  // no column fills two fields
+    int filasUltimaCarga_ = 0;        // rows and text bytes the last load kept
+    std::size_t bytesUltimaCarga_ = 0;
 };

@@ -157,9 +157,10 @@ QStringList TdmQuillane::sqlTituloMaximo() const
 void TdmQuillane::asignarReglas()
 {
     // Defaults of new rows.
+    const QDate hoy = QDate::currentDate();  // only to find the queries that have some
     for (TnxMemQuery* q : consultas_) {
         const QString nombre = q->objectName();
-        if (valoresNuevoRegistro(nombre, QDate::currentDate()).empty())
+        if (valoresNuevoRegistro(nombre, hoy).empty())
             continue;
         q->setEventHandler(DatasetEvent::OnNewRecord, [nombre](MemDataset& d) {
             for (const auto& [campo, valor] : valoresNuevoRegistro(nombre, QDate::currentDate()))
@@ -288,9 +289,58 @@ QString TdmQuillane::Carpeta() const
     return baseDatos().folder();
 }
 
+namespace {
+
+// The queries are read inside one transaction: each table file is locked
+// and checked for a journal left by a crash once, instead of once for every
+// query that reads it. Opening writes nothing, so the transaction is always
+// committed, also when an opening failed: whatever else ran meanwhile (the
+// window kept responsive) is kept as it would have been without it. Inside
+// a transaction of the caller the queries are read in that one.
+class LecturaConjunta {
+public:
+    explicit LecturaConjunta(NxDatabase& db) : db_(db), propia_(db.isConnected() && !db.inTransaction())
+    {
+        if (propia_)
+            db_.startTransaction();
+    }
+    ~LecturaConjunta()
+    {
+        try {
+            terminar();
+        } catch (...) {
+            try {
+                if (db_.isConnected() && db_.inTransaction())
+                    db_.rollback();
+            } catch (...) {
+                // The failure that got here is the one to report.
+            }
+        }
+    }
+    LecturaConjunta(const LecturaConjunta&) = delete;
+    LecturaConjunta& operator=(const LecturaConjunta&) = delete;
+
+    void terminar()
+    {
+        if (!propia_)
+            return;
+        propia_ = false;
+        if (db_.isConnected() && db_.inTransaction())
+            db_.commit();
+    }
+
+private:
+    NxDatabase& db_;
+    bool propia_;
+};
+
+}  // namespace
+
 void TdmQuillane::AbrirConsultas()
 {
+    LecturaConjunta lectura(baseDatos());
     AbrirEnOrden(std::vector<MemDataset*>(consultas_.begin(), consultas_.end()));
+    lectura.terminar();
 }
 
 void TdmQuillane::CerrarConsultas()

@@ -589,6 +589,31 @@ TEST_F(ModuloConFicha, TransaccionDeUsuarioYDosModulosALaVez)
     EXPECT_TRUE(modulo->Conectado());
 }
 
+// Opening reads in one transaction of its own, or in the caller's, and
+// leaves the connection as it found it, also when an opening fails.
+TEST_F(ModuloConFicha, AbrirConsultasDejaLaTransaccionComoLaEncontro)
+{
+    modulo->CerrarConsultas();
+    modulo->AbrirConsultas();
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(db().openCursorCount(), 0);
+
+    modulo->CerrarConsultas();
+    modulo->IniciarTransaccion();
+    modulo->AbrirConsultas();
+    EXPECT_EQ(db().transactionDepth(), 1);
+    agregarTitulo("nxqTitulosGrado");
+    modulo->AceptarTransaccion();
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(contar("Titulos"), 1);
+
+    modulo->CerrarConsultas();
+    q("nxqProvincias").SQL() = QStringList{"SELECT * FROM NoExiste"};
+    EXPECT_THROW(modulo->AbrirConsultas(), EError);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(db().openCursorCount(), 0);
+}
+
 TEST_F(ModuloConFicha, LeerConsultasDeLaFichaDevuelveCadaFila)
 {
     agregarTitulo("nxqTitulosGrado");

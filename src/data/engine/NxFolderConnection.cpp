@@ -60,12 +60,17 @@ QByteArray attachUri(const QString& path)
 
 std::vector<NxTableFileEntry> NxFolderConnection::tableFiles(const QString& folder)
 {
-    std::vector<NxTableFileEntry> entries;
     if (folder.isEmpty())
-        return entries;
+        return {};
+    return tableFilesAmong(
+        QDir(folder).entryList({QLatin1Char('*') + QLatin1String(kTableSuffix)}, QDir::Files | QDir::Hidden));
+}
+
+std::vector<NxTableFileEntry> NxFolderConnection::tableFilesAmong(const QStringList& files)
+{
+    std::vector<NxTableFileEntry> entries;
     const QString suffix = QLatin1String(kTableSuffix);
-    const QDir dir(folder);
-    for (const QString& file : dir.entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden)) {
+    for (const QString& file : files) {
         if (!file.endsWith(suffix, Qt::CaseInsensitive))
             continue;
         const QString name = file.left(file.size() - suffix.size());
@@ -121,7 +126,10 @@ void NxFolderConnection::open()
     if (sqlite3_prepare_v2(db(), "ATTACH ?1 AS ?2", -1, &attachRaw, nullptr) != SQLITE_OK)
         nxRaise(db(), sqlite3_errcode(db()));
     const NxStatementPtr attachStatement(attachRaw);
-    for (const NxTableFileEntry& entry : tableFiles(folder_))
+    // One listing of the folder serves for its table files and for the
+    // journals a crash may have left.
+    const QStringList files = QDir(folder_).entryList(QDir::Files | QDir::Hidden);
+    for (const NxTableFileEntry& entry : tableFilesAmong(files))
         tables_.push_back(attach(attachStatement.get(), entry));
     resolveTables(attachStatement.get());
     // Rollback journal (a file some other program left in WAL mode goes
@@ -129,7 +137,7 @@ void NxFolderConnection::open()
     // is a complete database that other code may read or compress, and a
     // commit over several files uses the super-journal.
     nxExec(db(), "PRAGMA journal_mode=DELETE");
-    removeLeftJournals();
+    removeLeftJournals(files);
 }
 
 std::unique_ptr<NxAttachedTable> NxFolderConnection::attach(sqlite3_stmt* attachStatement,
@@ -174,6 +182,19 @@ std::vector<std::vector<std::string>> NxFolderConnection::tablesInFiles() const
     return inFile;
 }
 
+bool NxFolderConnection::holdsOwnTable(const NxAttachedTable& table) const
+{
+    // Preparing reads the schema SQLite loaded when attaching: no file is
+    // locked or read again. A view has no rowid, and a table without one
+    // is looked at the long way.
+    const std::string sql = "SELECT rowid FROM " + nxQuoteIdentifier(table.schema) + "." +
+                            nxQuoteIdentifier(table.schema);
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db(), sql.c_str(), -1, &raw, nullptr);
+    sqlite3_finalize(raw);
+    return rc == SQLITE_OK;
+}
+
 void NxFolderConnection::resolveTables(sqlite3_stmt* attachStatement)
 {
     // Plain table names resolve through the tables the files hold, the
@@ -181,9 +202,14 @@ void NxFolderConnection::resolveTables(sqlite3_stmt* attachStatement)
     // name (a copy of a table file, say) is still that table: it goes to
     // the end of the list, so that the name of the table it holds keeps
     // resolving to the table's own file, and its file name answers through
-    // a view.
-    const std::vector<std::vector<std::string>> inFile = tablesInFiles();
+    // a view. Listing every file's tables locks and reads each file once
+    // more, so it is done only when some file may not hold its own table.
+    std::vector<std::vector<std::string>> inFile;
     for (std::size_t i = 0; i < tables_.size(); ++i) {
+        if (holdsOwnTable(*tables_[i]))
+            continue;
+        if (inFile.empty())
+            inFile = tablesInFiles();
         const QString name = tables_[i]->name;
         const QString path = tables_[i]->path;
         const auto& held = inFile[i];
@@ -203,7 +229,7 @@ void NxFolderConnection::resolveTables(sqlite3_stmt* attachStatement)
     }
 }
 
-void NxFolderConnection::removeLeftJournals() const
+void NxFolderConnection::removeLeftJournals(const QStringList& filesInFolder) const
 {
     // Every table file has been recovered by now. What a crash may still
     // have left is of no use to anyone: a table file's journal that SQLite
@@ -211,6 +237,10 @@ void NxFolderConnection::removeLeftJournals() const
     // so the file itself was never touched), and a super-journal beside
     // the main database that no table file came to point to.
     for (const auto& table : tables_) {
+        // Only journals that were there when the folder was listed (none
+        // appears while it is locked; recovery may have removed some).
+        if (!filesInFolder.contains(QFileInfo(table->path).fileName() + QStringLiteral("-journal")))
+            continue;
         QFile journal(table->path + QStringLiteral("-journal"));
         if (!journal.open(QIODevice::ReadOnly))
             continue;

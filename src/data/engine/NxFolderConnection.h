@@ -17,6 +17,7 @@
 #include "NxSqlite.h"
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ public:
     // The table files of a folder sorted by table name; the integrity file
     // "CheckSum.nx1" is not a table.
     static std::vector<NxTableFileEntry> tableFiles(const QString& folder);
+    // The same among the file names of a folder already listed.
+    static std::vector<NxTableFileEntry> tableFilesAmong(const QStringList& files);
 
     // Locks the folder, opens the main database and attaches every table
     // file, which rolls back what a crash left half done in it. Raises
@@ -68,8 +71,11 @@ private:
     std::unique_ptr<NxAttachedTable> attach(sqlite3_stmt* attachStatement, const NxTableFileEntry& entry);
     // The tables each attached file holds, SQLite's own left out.
     std::vector<std::vector<std::string>> tablesInFiles() const;
+    // True when the file holds a table named like the file, found without
+    // touching the file again.
+    bool holdsOwnTable(const NxAttachedTable& table) const;
     void resolveTables(sqlite3_stmt* attachStatement);
-    void removeLeftJournals() const;
+    void removeLeftJournals(const QStringList& filesInFolder) const;
     void close();
 
     QString folder_;

@@ -65,8 +65,13 @@ NxFolderLock::NxFolderLock(const QString& folder)
         if (sameFile(fd, path)) {
             fd_ = fd;
             // Who holds it, for a person who finds the file.
+            // A new lock file is empty and is not truncated: on some file
+            // systems a file truncated to nothing is flushed to the disk
+            // when it is closed.
             const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
-            if (::ftruncate(fd_, 0) == 0) {
+            struct stat held {};
+            const bool empty = ::fstat(fd_, &held) == 0 && held.st_size == 0;
+            if (empty || ::ftruncate(fd_, 0) == 0) {
                 [[maybe_unused]] const auto written = ::write(fd_, owner.constData(), owner.size());
             }
             return;

@@ -3,6 +3,7 @@
 #include "data_source.h"
 #include "errors.h"
 #include "filter_expression.h"
+#include "row_block.h"
 
 #include <algorithm>
 
@@ -14,6 +15,28 @@ QString displayName(const QObject& object)
 }
 
 }  // namespace
+
+// The rows made from one block, kept together with it: each row handed out
+// shares the ownership of the whole (no allocation per row).
+struct MemDataset::LoadedRows {
+    std::shared_ptr<const RowBlock> block;
+    std::vector<Row> rows;
+};
+
+QVariant MemDataset::Row::value(int index) const
+{
+    return block ? block->value(blockRow, index) : values[index];
+}
+
+QVector<QVariant> MemDataset::Row::allValues(int count) const
+{
+    if (!block)
+        return values;
+    QVector<QVariant> all(count);
+    for (int i = 0; i < count; ++i)
+        all[i] = block->value(blockRow, i);
+    return all;
+}
 
 MemDataset::MemDataset(QObject* parent) : QObject(parent) {}
 
@@ -98,14 +121,14 @@ QVariant MemDataset::currentValue(int index) const
     if (isEditing())
         return buffer_[index];
     if (state_ == State::Browse && cursor_ >= 0)
-        return currentRow()->values[index];
+        return currentRow()->value(index);
     return {};
 }
 
 QVariant MemDataset::postedValue(int index) const
 {
     if (state_ == State::Edit)
-        return rows_[static_cast<std::size_t>(editRow_)]->values[index];
+        return rows_[static_cast<std::size_t>(editRow_)]->value(index);
     if (state_ == State::Insert)
         return {};
     return currentValue(index);
@@ -260,7 +283,7 @@ QVariant MemDataset::valueAt(int row, int fieldIndex) const
     if (row < 0 || row >= recordCount() || field(fieldIndex).isComputed())
         return {};
     const int stored = filtered_ ? view_[static_cast<std::size_t>(row)] : row;
-    return rows_[static_cast<std::size_t>(stored)]->values[fieldIndex];
+    return rows_[static_cast<std::size_t>(stored)]->value(fieldIndex);
 }
 
 MemDataset::Bookmark MemDataset::bookmark() const
@@ -296,7 +319,7 @@ bool MemDataset::locate(const QString& fieldName, const QVariant& value)
         return false;
     for (int i = 0, n = recordCount(); i < n; ++i) {
         const int row = filtered_ ? view_[static_cast<std::size_t>(i)] : i;
-        const QVariant& v = rows_[static_cast<std::size_t>(row)]->values[f.index()];
+        const QVariant v = rows_[static_cast<std::size_t>(row)]->value(f.index());
         if (v.isNull() == wanted->isNull() && (v.isNull() || v == *wanted)) {
             cursor_ = i;
             bof_ = eof_ = false;
@@ -343,7 +366,7 @@ bool MemDataset::rowVisible(const Row& row) const
 {
     if (!filtered_ || !filterExpression_)
         return true;
-    return filterExpression_->matches([&row](int i) { return row.values[i]; });
+    return filterExpression_->matches([&row](int i) { return row.value(i); });
 }
 
 int MemDataset::dataFieldIndex(const QString& name) const
@@ -408,7 +431,7 @@ void MemDataset::edit()
     }
     runEvent(DatasetEvent::BeforeEdit);
     editRow_ = rowIndexOfCursor();
-    buffer_ = rows_[static_cast<std::size_t>(editRow_)]->values;
+    buffer_ = rows_[static_cast<std::size_t>(editRow_)]->allValues(fieldCount());
     modified_ = false;
     setState(State::Edit);
     runEvent(DatasetEvent::AfterEdit);
@@ -528,6 +551,32 @@ void MemDataset::appendRow(QVector<QVariant> values)
     } else if (rowVisible(*rows_.back())) {
         view_.push_back(index);
         cursor_ = static_cast<int>(view_.size()) - 1;
+    }
+    bof_ = eof_ = false;
+    notify(DataNotification::DatasetChanged);
+}
+
+void MemDataset::appendRows(std::shared_ptr<const RowBlock> block)
+{
+    checkBrowseMode();
+    const int count = block->rowCount();
+    if (count == 0)
+        return;
+    auto loaded = std::make_shared<LoadedRows>();
+    loaded->rows.reserve(static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r)
+        loaded->rows.push_back(Row{nextBookmark_++, {}, block.get(), r});
+    loaded->block = std::move(block);
+    rows_.reserve(rows_.size() + static_cast<std::size_t>(count));
+    for (const Row& row : loaded->rows) {
+        const int index = static_cast<int>(rows_.size());
+        rows_.emplace_back(loaded, &row);  // shares the ownership of the whole block
+        if (!filtered_) {
+            cursor_ = index;
+        } else if (rowVisible(row)) {
+            view_.push_back(index);
+            cursor_ = static_cast<int>(view_.size()) - 1;
+        }
     }
     bof_ = eof_ = false;
     notify(DataNotification::DatasetChanged);

@@ -43,6 +43,7 @@
 
 class DataSource;
 class FilterExpression;
+class RowBlock;
 
 enum class DatasetEvent {
     BeforeOpen,
@@ -144,6 +145,10 @@ public:
     // ignored), without edit state or events: for filling the table from a
     // store. Values are converted as Field::setValue does (EDatabaseError).
     void appendRow(QVector<QVariant> values);
+    // The same for every row of a block at once (rows kept compactly, see
+    // RowBlock); the block's columns are the fields and its values are
+    // already as the fields keep them.
+    void appendRows(std::shared_ptr<const RowBlock> block);
     bool isModified() const { return modified_; }
 
     // --- Filtering ---
@@ -190,11 +195,18 @@ private:
     friend class Field;
     friend class DataSource;
 
+    // A posted row: its values, or else its place in a block of loaded rows.
     struct Row {
         Bookmark id;
         QVector<QVariant> values;
+        const RowBlock* block = nullptr;
+        int blockRow = 0;
+
+        QVariant value(int index) const;
+        QVector<QVariant> allValues(int count) const;
     };
     using RowPtr = std::shared_ptr<const Row>;
+    struct LoadedRows;
 
     QVariant currentValue(int index) const;
     QVariant postedValue(int index) const;

@@ -3,6 +3,7 @@
 #include "data_source.h"
 #include "errors.h"
 #include "mem_dataset.h"
+#include "row_block.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,64 @@ TEST_F(PeopleTest, NestedTransactionsRollBackToTheRowsAsTheyWere)
     EXPECT_EQ(names(), (QStringList{"Ana", "Luis"}));
     people.rollback();  // nothing open: nothing happens
     EXPECT_EQ(people.recordCount(), 2);
+}
+
+// Rows loaded as a block read, edit, filter and roll back like rows appended
+// one by one.
+TEST_F(PeopleTest, BlockRowsBehaveLikeAppendedRows)
+{
+    people.setVersioningMode(VersioningMode::AllVersionsSinceCheckpoint);
+    add(1, QStringLiteral("Ana"));
+    auto block = std::make_shared<RowBlock>(people.fieldCount());
+    block->beginRow();  // 2, "Luis", true, 1990-02-03
+    block->setInteger(0, 2);
+    block->setText(1, "Luis");
+    block->setBoolean(2, true);
+    block->setDate(3, QDate(1990, 2, 3));
+    block->beginRow();  // 3, "" (not NULL), NULL, NULL
+    block->setInteger(0, 3);
+    block->setText(1, "");
+    block->beginRow();  // 4, "Ñandú" kept as QVariant, false
+    block->setInteger(0, 4);
+    block->setVariant(1, QVariant(QStringLiteral("Ñandú")));
+    block->setBoolean(2, false);
+    block->finish();
+    people.appendRows(std::move(block));
+
+    EXPECT_EQ(names(), (QStringList{"Ana", "Luis", "", "Ñandú"}));
+    const QVariant luis = people.valueAt(1, 1);
+    EXPECT_EQ(luis.typeId(), QMetaType::QString);
+    EXPECT_EQ(people.valueAt(1, 1), luis) << "read twice, same text";
+    EXPECT_EQ(people.valueAt(1, 0).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(people.valueAt(1, 2), QVariant(true));
+    EXPECT_EQ(people.valueAt(1, 3), QVariant(QDate(1990, 2, 3)));
+    EXPECT_FALSE(people.valueAt(2, 1).isNull());
+    EXPECT_TRUE(people.valueAt(2, 1).toString().isEmpty());
+    EXPECT_TRUE(people.valueAt(2, 2).isNull());
+    EXPECT_TRUE(people.valueAt(2, 3).isNull());
+    EXPECT_EQ(people.valueAt(3, 2), QVariant(false));
+    EXPECT_TRUE(people.locate(QStringLiteral("name"), QStringLiteral("Ñandú")));
+    EXPECT_EQ(people.fieldByName(QStringLiteral("label")).asString(), QStringLiteral("Ñandú#4"));
+
+    people.startTransaction();
+    ASSERT_TRUE(people.locate(QStringLiteral("id"), 2));
+    people.edit();
+    EXPECT_EQ(people.fieldByName(QStringLiteral("born")).asDate(), QDate(1990, 2, 3));
+    people.setValue(QStringLiteral("name"), QStringLiteral("Luis2"));
+    EXPECT_EQ(people.fieldByName(QStringLiteral("name")).oldValue(), QVariant(QStringLiteral("Luis")));
+    people.post();
+    people.last();
+    people.deleteRecord();
+    EXPECT_EQ(names(), (QStringList{"Ana", "Luis2", ""}));
+    people.rollback();
+    EXPECT_EQ(names(), (QStringList{"Ana", "Luis", "", "Ñandú"}));
+
+    people.setFilter(QStringLiteral("id > 1 and id < 3"));
+    people.setFiltered(true);
+    EXPECT_EQ(names(), (QStringList{"Luis"}));
+    people.setFiltered(false);
+    people.emptyTable();
+    EXPECT_EQ(people.recordCount(), 0);
 }
 
 TEST_F(PeopleTest, DataSourceReportsChangesAndHoldsThemWhileControlsAreDisabled)
