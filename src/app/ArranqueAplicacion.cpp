@@ -109,6 +109,7 @@ void TArranqueAplicacion::CrearVentanaPrincipal()
     } else {
         auto ventana = std::make_unique<TfrmPrincipal>(*ModuloDatos(), *Flujos());
         principal_ = ventana.get();
+        ventana->PrepararGeometria();
         ventana->Crear(cfRutaAplicacion() + ArchivosInstalacion::Formulario, LineaComandos().ArchivoFicha,
                        [this](const QString& estado) { AgregarEstado(estado); });
         EstablecerVentanaPrincipal(std::move(ventana));

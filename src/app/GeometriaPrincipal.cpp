@@ -11,6 +11,8 @@
 #include "ObjetosPrograma.h"
 
 #include <QByteArray>
+#include <QScreen>
+#include <QWindow>
 #include <QSplitter>
 
 namespace {
@@ -33,20 +35,36 @@ void escribir(SettingsStore& configuracion, const QString& entrada, const QByteA
 
 }  // namespace
 
+void TfrmPrincipal::PrepararGeometria()
+{
+    if (geometriaPreparada_)
+        return;
+    geometriaPreparada_ = true;
+    RestaurarGeometria();
+}
+
 void TfrmPrincipal::RestaurarGeometria()
 {
     const SettingsStore& configuracion = cfConfiguracion();
     if (ConfiguracionSistema::RecordarMenu.Leer(configuracion))
         restoreState(leer(configuracion, kBarras));
-    bool restaurada = false;
     if (ConfiguracionSistema::RecordarPosicion.Leer(configuracion)) {
-        restaurada = restoreGeometry(leer(configuracion, kGeometria));
+        const bool restaurada = restoreGeometry(leer(configuracion, kGeometria));
         area_->Divisor()->restoreState(leer(configuracion, kDivisor));
+        if (restaurada)
+            return;
     }
-    if (restaurada)
-        show();
-    else
-        showMaximized();
+    // The size the desktop will give the maximised window: its free area
+    // less the frame it draws around it (known once the native window
+    // exists; where the desktop tells it only later, the frame is guessed
+    // as none and the form is laid out again when the window is shown).
+    // Resizing drops the maximised state, so it is set afterwards.
+    if (const QScreen* pantalla = screen()) {
+        winId();
+        const QMargins marco = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        resize(pantalla->availableGeometry().marginsRemoved(marco).size());
+    }
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TfrmPrincipal::GuardarGeometria() const

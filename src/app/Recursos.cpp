@@ -24,10 +24,9 @@ QPixmap Imagen(const QString& recurso, QSize tamanio)
 
 QIcon Icono(const QString& recurso)
 {
-    QIcon icono;
-    for (const int lado : {16, 24, 32, 48, 64})
-        icono.addPixmap(Imagen(recurso, QSize(lado, lado)));
-    return icono;
+    // The SVG icon engine draws each size when it is first asked for: a
+    // window icon or a tree's node costs nothing until it is painted.
+    return QIcon(recurso);
 }
 
 }  // namespace Recursos

@@ -169,7 +169,8 @@ void TfrmPrincipal::Crear(const QString& definicion, const QString& archivoFicha
 
 void TfrmPrincipal::Mostrar()
 {
-    RestaurarGeometria();
+    PrepararGeometria();
+    show();
     AlInactivo();
 }
 

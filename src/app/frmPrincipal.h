@@ -47,7 +47,11 @@ public:
     // exists) is opened. `estado` receives the splash lines.
     void Crear(const QString& definicion, const QString& archivoFicha,
                const std::function<void(const QString&)>& estado = {});
-    // Shows the window maximised, or where it was when the options say so.
+    // Gives the hidden window the place and size it will be shown at:
+    // maximised, or where it was when the options say so. Done before the
+    // form is built, the form is laid out once, at its final size.
+    void PrepararGeometria();
+    // Shows the window so prepared.
     void Mostrar();
 
     QAction* Accion(const QString& nombre) const;
@@ -128,6 +132,7 @@ private:
 
     // Position, size, splitter and toolbar (GeometriaPrincipal.cpp).
     void RestaurarGeometria();
+    bool geometriaPreparada_ = false;
     void GuardarGeometria() const;
 
     TdmQuillane& modulo_;

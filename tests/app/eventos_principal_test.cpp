@@ -14,14 +14,23 @@
 #include "IComponentePresentadorMVP.h"
 #include "TIDs.h"
 #include "errors.h"
+#include "frmAsistenteConvertirFicha.h"
 #include "radio_group.h"
+#include "data_grid.h"
+#include "dataset_table_model.h"
+#include "field_binding.h"
+#include "mem_dataset.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTest>
 #include <atomic>
+#include <sqlite3.h>
 #include <thread>
 
 using namespace ficha_instalada;
@@ -225,4 +234,273 @@ TEST_F(ArranquePrincipal, TheMainWindowOpensTheCommandLineFileAndTakesOneFromASe
     EXPECT_EQ(arranque.bandaFinal, "Ficha generada - segunda.ql06");
     EXPECT_TRUE(arranque.Splash()->Estado().endsWith("Inicializando el entorno...\nCreando el formulario...\n"
                                                      "Finalizando...\n"));
+}
+
+namespace {
+
+// The wizard of the first use, answered by `guion` once it is the active
+// modal window; the main window's message loop runs until `fin` holds.
+class TArranquePrimerUso : public TArranqueAplicacion {
+public:
+    using TArranqueAplicacion::TArranqueAplicacion;
+    std::function<void(TfrmAsistenteConvertirFicha&)> guion;
+    std::function<bool()> fin;
+    bool splashVisibleConElAsistente = true;
+    bool principalVisible = false;
+    bool maximizada = false;
+    QStringList textos;  // of the wizard as it opened
+
+protected:
+    int EjecutarBucleMensajes() override
+    {
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [this, &vigia] {
+            auto* asistente = qobject_cast<TfrmAsistenteConvertirFicha*>(QApplication::activeModalWidget());
+            if (!asistente)
+                return;
+            vigia.stop();
+            splashVisibleConElAsistente = Splash()->isVisible();
+            maximizada = Principal()->isMaximized();
+            capturar(*Principal(), QStringLiteral("frmPrincipal-arranque"));
+            capturar(*asistente, QStringLiteral("asistente-primer-uso"));
+            principalVisible = Principal()->isVisible();
+            for (const QLabel* etiqueta : asistente->findChildren<QLabel*>())
+                textos << etiqueta->text();
+            guion(*asistente);
+        });
+        vigia.start(20);
+        QTest::qWaitFor(fin, 20000);
+        return 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(ArranquePrincipal, TheFirstUseWizardStartsAtTheFirstPaintAndWithoutAnOldRecordGoesStraightToItsEnd)
+{
+    ConfiguracionSistema::PrimerUso.Escribir(configuracion(), true);
+    const auto sistema = ficha_instalada::contenido(programa.file(ArchivosInstalacion::FichaDelSistema));
+    TArranquePrimerUso arranque({}, nombre());
+    int paginaTrasSiguiente = -1;
+    bool terminado = false;
+    arranque.guion = [&](TfrmAsistenteConvertirFicha& asistente) {
+        pulsar(asistente, "btnSiguiente");  // no database of the earlier version here
+        paginaTrasSiguiente = asistente.PaginaActual();
+        pulsar(asistente, "btnFinalizar");
+        terminado = true;
+    };
+    arranque.fin = [&] { return terminado && !QApplication::activeModalWidget(); };
+
+    EXPECT_EQ(arranque.Ejecutar(), 0);
+    EXPECT_TRUE(terminado);
+    EXPECT_FALSE(arranque.splashVisibleConElAsistente);
+    EXPECT_TRUE(arranque.principalVisible);
+    EXPECT_TRUE(arranque.maximizada);
+    EXPECT_TRUE(arranque.textos.contains("Quillane 2006 - Bienvenido!"));
+    EXPECT_EQ(paginaTrasSiguiente, TfrmAsistenteConvertirFicha::PaginaFinalizar);
+    EXPECT_FALSE(ConfiguracionSistema::PrimerUso.Leer(configuracion()));
+    EXPECT_TRUE(arranque.Principal()->isVisible());  // the program goes on with the system record
+    EXPECT_EQ(arranque.Flujos()->Ficha().Modo, TModoFicha::Sistema);
+    EXPECT_TRUE(usuario->messages.empty());
+    arranque.Principal()->Terminar();
+    EXPECT_EQ(ficha_instalada::contenido(programa.file(ArchivosInstalacion::FichaDelSistema)), sistema);
+}
+
+TEST_F(ArranquePrincipal, ClosingTheFirstUseWizardOnItsWelcomePageAsksAndYesEndsTheProgram)
+{
+    ConfiguracionSistema::PrimerUso.Escribir(configuracion(), true);
+    TArranquePrimerUso arranque({}, nombre());
+    bool sigueTrasNo = false;
+    arranque.guion = [&](TfrmAsistenteConvertirFicha& asistente) {
+        usuario->messageAnswers = {MessageButton::No, MessageButton::Yes};
+        asistente.close();
+        sigueTrasNo = asistente.isVisible();
+        asistente.close();
+    };
+    arranque.fin = [&] { return arranque.Principal() && !arranque.Principal()->isVisible(); };
+
+    EXPECT_EQ(arranque.Ejecutar(), 0);
+    EXPECT_TRUE(sigueTrasNo);
+    ASSERT_EQ(usuario->messages.size(), 2u);
+    for (const auto& pregunta : usuario->messages) {
+        EXPECT_TRUE(pregunta.text.startsWith("El sistema no ha terminado de reunir toda la información necesaria"));
+        EXPECT_EQ(pregunta.caption, "Confirmación");
+    }
+    EXPECT_FALSE(arranque.Principal()->isVisible());  // the main window closed without its own questions
+    EXPECT_TRUE(ConfiguracionSistema::PrimerUso.Leer(configuracion()));  // the wizard runs again next time
+    EXPECT_FALSE(QFileInfo::exists(cfRutaAplicacion() + QStringLiteral("Temporales")));
+}
+
+// ------------------------------------------------ through the form's own controls
+
+namespace {
+
+// Rows of a table file of the system record, read beside the running
+// engine as another program would.
+qint64 filasEnArchivo(const QString& carpeta, const QString& tabla, const QString& condicion)
+{
+    sqlite3* base = nullptr;
+    const QByteArray ruta = QFile::encodeName(carpeta + QLatin1Char('/') + tabla + QStringLiteral(".nx1"));
+    qint64 filas = -1;
+    if (sqlite3_open_v2(ruta.constData(), &base, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        const QByteArray sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabla, condicion).toUtf8();
+        sqlite3_stmt* sentencia = nullptr;
+        if (sqlite3_prepare_v2(base, sql.constData(), -1, &sentencia, nullptr) == SQLITE_OK &&
+            sqlite3_step(sentencia) == SQLITE_ROW)
+            filas = sqlite3_column_int64(sentencia, 0);
+        sqlite3_finalize(sentencia);
+    }
+    sqlite3_close(base);
+    return filas;
+}
+
+QVariant valorEnArchivo(const QString& carpeta, const QString& tabla, const QString& columna)
+{
+    sqlite3* base = nullptr;
+    const QByteArray ruta = QFile::encodeName(carpeta + QLatin1Char('/') + tabla + QStringLiteral(".nx1"));
+    QVariant valor;
+    if (sqlite3_open_v2(ruta.constData(), &base, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        const QByteArray sql = QStringLiteral("SELECT %1 FROM %2").arg(columna, tabla).toUtf8();
+        sqlite3_stmt* sentencia = nullptr;
+        if (sqlite3_prepare_v2(base, sql.constData(), -1, &sentencia, nullptr) == SQLITE_OK &&
+            sqlite3_step(sentencia) == SQLITE_ROW) {
+            if (sqlite3_column_type(sentencia, 0) == SQLITE_INTEGER)
+                valor = qlonglong(sqlite3_column_int64(sentencia, 0));
+            else if (sqlite3_column_type(sentencia, 0) != SQLITE_NULL)
+                valor = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sentencia, 0)));
+        }
+        sqlite3_finalize(sentencia);
+    }
+    sqlite3_close(base);
+    return valor;
+}
+
+// The option group of the built form bound to a field of the teacher.
+RadioGroup* grupoDelCampo(QWidget& ventana, const QString& campo)
+{
+    for (RadioGroup* grupo : ventana.findChildren<RadioGroup*>()) {
+        const FieldBinding* enlace = FieldBinding::of(grupo);
+        if (enlace && enlace->fieldName() == campo)
+            return grupo;
+    }
+    return nullptr;
+}
+
+// The grid of the built form that shows a data source's rows.
+QWidget* grillaDeFuente(QWidget& ventana, const QString& consulta)
+{
+    for (DataGrid* grilla : ventana.findChildren<DataGrid*>()) {
+        if (grilla->model()->dataset() && grilla->model()->dataset()->objectName() == consulta)
+            return grilla;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(VentanaPrincipal, AnsweringNoToAQuestionThroughItsButtonEmptiesTheTablesItGoverns)
+{
+    struct Caso {
+        const char* campo;
+        QStringList consultas;
+        QString tabla;
+        QString condicion;  // the rows of the governed lists in the table file
+    };
+    const Caso casos[] = {
+        {"DesempenioNoAcademico",
+         {QStringLiteral("nxqCargosDocentesNoAcademicoActual"), QStringLiteral("nxqCargosDocentesHospitalarioActual")},
+         QStringLiteral("CargosDocentes"), QStringLiteral("Actual = 1 AND idTiposCargo IN (3, 4)")},
+        {"InvestigacionOtro", {QStringLiteral("nxqAntecedentesInvestigacion")},
+         QStringLiteral("AntecedentesInvestigacion"), QStringLiteral("1 = 1")},
+    };
+    TnxMemQuery& docentes = modulo.consulta(QStringLiteral("nxqDocentes"));
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.campo);
+        RadioGroup* pregunta = grupoDelCampo(*ventana, QString::fromLatin1(caso.campo));
+        ASSERT_NE(pregunta, nullptr);
+        QWidget* grilla = grillaDeFuente(*ventana, caso.consultas.first());
+        ASSERT_NE(grilla, nullptr);
+        EXPECT_EQ(pregunta->currentIndex(), 1);  // the blank record says "No"
+        EXPECT_FALSE(grilla->isEnabled());
+
+        // The teacher's row is being edited, as while the teacher fills the
+        // point in (see DISABLED_AClickOnAnOptionOfARowNotBeingEditedSticks).
+        docentes.edit();
+        QTest::mouseClick(pregunta->button(0), Qt::LeftButton);  // "Sí"
+        EXPECT_EQ(pregunta->currentIndex(), 0);
+        EXPECT_TRUE(grilla->isEnabled());
+        for (const QString& consulta : caso.consultas)
+            agregarFilas(modulo.consulta(consulta), 2);
+        ASSERT_EQ(filasEnArchivo(sistema(), caso.tabla, caso.condicion), 2 * caso.consultas.size());
+
+        // Not confirmed: the answer and the rows stay.
+        usuario->messageAnswers = {MessageButton::No};
+        QTest::mouseClick(pregunta->button(1), Qt::LeftButton);
+        EXPECT_EQ(pregunta->currentIndex(), 0);
+        EXPECT_TRUE(grilla->isEnabled());
+        EXPECT_EQ(filasEnArchivo(sistema(), caso.tabla, caso.condicion), 2 * caso.consultas.size());
+
+        usuario->messageAnswers = {MessageButton::Yes};
+        QTest::mouseClick(pregunta->button(1), Qt::LeftButton);
+        EXPECT_EQ(pregunta->currentIndex(), 1);
+        EXPECT_FALSE(grilla->isEnabled());
+        for (const QString& consulta : caso.consultas)
+            EXPECT_EQ(modulo.consulta(consulta).recordCount(), 0);
+        EXPECT_EQ(filasEnArchivo(sistema(), caso.tabla, caso.condicion), 0);
+        if (docentes.isEditing())
+            docentes.post();
+    }
+    ASSERT_FALSE(usuario->messages.empty());
+    EXPECT_TRUE(usuario->messages.front().text.startsWith(
+        "Esta opción causará la pérdida de la información de los dos cuadros siguientes"));
+}
+
+// A click on an option of the teacher's row while that row is not being
+// edited: the binding's write puts the row in edit mode, which shows the
+// stored value again before the clicked one is read, so the click is lost.
+// Kept disabled until the option group's binding reads the click first.
+TEST_F(VentanaPrincipal, DISABLED_AClickOnAnOptionOfARowNotBeingEditedSticks)
+{
+    RadioGroup* pregunta = grupoDelCampo(*ventana, QStringLiteral("DesempenioNoAcademico"));
+    ASSERT_NE(pregunta, nullptr);
+    ASSERT_FALSE(modulo.consulta(QStringLiteral("nxqDocentes")).isEditing());
+    QTest::mouseClick(pregunta->button(0), Qt::LeftButton);
+    EXPECT_EQ(pregunta->currentIndex(), 0);
+    EXPECT_TRUE(grillaDeFuente(*ventana, QStringLiteral("nxqCargosDocentesNoAcademicoActual"))->isEnabled());
+}
+
+TEST_F(VentanaPrincipal, TheTeachersOtherDisciplineIsChosenWithTheFormsOwnButtonAndReachesTheTable)
+{
+    // The "Elegir..." button beside the teacher's discipline.
+    const QList<QWidget*> controles = ventana->Area()->findChildren<QWidget*>();
+    QPushButton* elegir = nullptr;
+    bool trasDisciplina = false;
+    for (QWidget* control : controles) {
+        if (qobject_cast<QLineEdit*>(control) && control->accessibleName() == QLatin1String("disciplina"))
+            trasDisciplina = true;
+        auto* boton = qobject_cast<QPushButton*>(control);
+        if (trasDisciplina && boton && boton->text() == QLatin1String("Elegir...")) {
+            elegir = boton;
+            break;
+        }
+    }
+    ASSERT_NE(elegir, nullptr);
+
+    alAbrirseModal([](QWidget& seleccion) { pulsar(seleccion, "btnCancelar"); });
+    QTest::mouseClick(elegir, Qt::LeftButton);
+    EXPECT_TRUE(valorEnArchivo(sistema(), QStringLiteral("Docentes"), QStringLiteral("OtraDisciplina")).isNull());
+
+    alAbrirseModal([](QWidget& seleccion) {
+        seleccion.findChild<QCheckBox*>("chkOtra")->click();
+        QTest::keyClicks(seleccion.findChild<QLineEdit*>("edtOtra"), QStringLiteral("Biofisica marina"));
+        pulsar(seleccion, "btnAceptar");
+    });
+    QTest::mouseClick(elegir, Qt::LeftButton);
+    EXPECT_FALSE(modulo.consulta(QStringLiteral("nxqDocentes")).isEditing());
+    EXPECT_EQ(valorEnArchivo(sistema(), QStringLiteral("Docentes"), QStringLiteral("idDisciplinas")),
+              qlonglong(TEventosFichaPrincipal::kOtra));
+    EXPECT_EQ(valorEnArchivo(sistema(), QStringLiteral("Docentes"), QStringLiteral("OtraDisciplina")),
+              QStringLiteral("Biofisica marina"));
+    EXPECT_FALSE(valorEnArchivo(sistema(), QStringLiteral("Docentes"), QStringLiteral("idSubdisciplinas")).isNull());
+    EXPECT_TRUE(flujos->Ficha().Modificado || flujos->Ficha().Modo == TModoFicha::Sistema);
 }
