@@ -423,9 +423,6 @@ TEST_F(VentanaPrincipal, AnsweringNoToAQuestionThroughItsButtonEmptiesTheTablesI
         EXPECT_EQ(pregunta->currentIndex(), 1);  // the blank record says "No"
         EXPECT_FALSE(grilla->isEnabled());
 
-        // The teacher's row is being edited, as while the teacher fills the
-        // point in (see DISABLED_AClickOnAnOptionOfARowNotBeingEditedSticks).
-        docentes.edit();
         QTest::mouseClick(pregunta->button(0), Qt::LeftButton);  // "Sí"
         EXPECT_EQ(pregunta->currentIndex(), 0);
         EXPECT_TRUE(grilla->isEnabled());
@@ -456,10 +453,9 @@ TEST_F(VentanaPrincipal, AnsweringNoToAQuestionThroughItsButtonEmptiesTheTablesI
 }
 
 // A click on an option of the teacher's row while that row is not being
-// edited: the binding's write puts the row in edit mode, which shows the
-// stored value again before the clicked one is read, so the click is lost.
-// Kept disabled until the option group's binding reads the click first.
-TEST_F(VentanaPrincipal, DISABLED_AClickOnAnOptionOfARowNotBeingEditedSticks)
+// edited sticks: entering edit mode shows the stored row again, which must
+// not undo the click.
+TEST_F(VentanaPrincipal, AClickOnAnOptionOfARowNotBeingEditedSticks)
 {
     RadioGroup* pregunta = grupoDelCampo(*ventana, QStringLiteral("DesempenioNoAcademico"));
     ASSERT_NE(pregunta, nullptr);

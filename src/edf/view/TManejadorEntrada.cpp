@@ -13,8 +13,10 @@
 #include "edfModelo.h"
 #include "errors.h"
 #include "field_binding.h"
+#include "radio_group.h"
 #include "user_interaction.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -151,6 +153,15 @@ void TManejadorEntrada::Adjuntar(TPanelContenedor& contenedor, bool adjuntar)
         if ((adjunto & kClick) && !(antes & kClick))
             control->installEventFilter(this);
         if ((adjunto & kEdicion) && !(antes & kEdicion)) {
+            // A choice clicked while its control already holds the focus
+            // (the row was stored meanwhile) starts the edit as entering
+            // does; otherwise the row would show the stored choice again.
+            if (clase == TClaseControl::Opciones || clase == TClaseControl::Casilla ||
+                clase == TClaseControl::Lookup) {
+                control->installEventFilter(this);
+                for (QAbstractButton* opcion : control->findChildren<QAbstractButton*>())
+                    opcion->installEventFilter(this);
+            }
             if (auto* edit = qobject_cast<QLineEdit*>(control))
                 connect(edit, &QLineEdit::textEdited, this, [this, edit] { ContarCaracteres(edit); });
             else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
@@ -164,10 +175,25 @@ void TManejadorEntrada::Adjuntar(TPanelContenedor& contenedor, bool adjuntar)
 
 bool TManejadorEntrada::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() == QEvent::MouseButtonPress && objeto->isWidgetType() &&
-        (objeto->property(kAdjunto).toInt() & kClick))
-        ClickContenedor(static_cast<QWidget*>(objeto));
+    if (evento->type() != QEvent::MouseButtonPress || !objeto->isWidgetType())
+        return QObject::eventFilter(objeto, evento);
+    auto* control = static_cast<QWidget*>(objeto);
+    if (control->property(kAdjunto).toInt() & kClick) {
+        ClickContenedor(control);
+        return QObject::eventFilter(objeto, evento);
+    }
+    if (qobject_cast<RadioGroup*>(control->parentWidget()))
+        control = control->parentWidget();
+    if ((control->property(kAdjunto).toInt() & kEdicion) && !EnEdicion(control))
+        IniciarEdicion(control);
     return QObject::eventFilter(objeto, evento);
+}
+
+bool TManejadorEntrada::EnEdicion(const QWidget* control)
+{
+    const FieldBinding* enlace = FieldBinding::of(control);
+    const DataSource* fuente = enlace ? enlace->dataSource() : nullptr;
+    return fuente && fuente->dataset() && fuente->dataset()->isEditing();
 }
 
 bool TManejadorEntrada::Inactivo(QWidget* control) const

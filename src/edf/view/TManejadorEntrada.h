@@ -58,6 +58,7 @@ protected:
 
 private:
     bool Inactivo(QWidget* control) const;
+    static bool EnEdicion(const QWidget* control);  // its row is being edited
     void AlmacenarSinCapturar(QWidget* control);
     void InformarError(const std::exception& error) const;
 

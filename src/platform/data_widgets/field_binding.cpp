@@ -70,18 +70,25 @@ void FieldBinding::write()
         refresh();
         return;
     }
-    if (!source_->edit()) {
-        refresh();
-        return;
-    }
+    // The value is taken before the row goes into edit mode, and the row
+    // shown again meanwhile is not put back in the widget: entering edit
+    // mode would otherwise undo a click that is not stored yet.
+    const QVariant value = read_();
     writing_ = true;
+    bool editing = false;
     try {
-        f->setValue(read_());
+        editing = source_->edit();
+        if (editing)
+            f->setValue(value);
     } catch (...) {
         writing_ = false;
         throw;
     }
     writing_ = false;
+    if (!editing) {
+        refresh();
+        return;
+    }
     pending_ = false;
 }
 
