@@ -92,7 +92,8 @@ TRectangulo TVistaFormulario::CrearContenedor(const PItem& item, const TRectangu
         contenedor = new TPanelContenedor(this, panelCompuesto_);
         contenedor->hide();
         contenedor->SetItem(item);
-        contenedor->setFont(scroll_->font());
+        if (contenedor->font() != scroll_->font())
+            contenedor->setFont(scroll_->font());
         ColocarContenedor(*contenedor, item, entrada);
     }
 

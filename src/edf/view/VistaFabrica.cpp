@@ -274,16 +274,14 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         etiqueta.setAlignment(Qt::AlignLeft | Qt::AlignTop);
         etiqueta.setText(texto);
         QFont f = fuenteItem;
-        QPalette p = etiqueta.palette();
-        p.setColor(QPalette::WindowText, enlace ? QColor(0x00, 0x66, 0xCC) : colorTexto);
         if (enlace) {
             f.setUnderline(true);
             etiqueta.setCursor(Qt::PointingHandCursor);
         } else {
             etiqueta.unsetCursor();
         }
-        etiqueta.setPalette(p);
-        etiqueta.setFont(f);
+        PonerColor(etiqueta, QPalette::WindowText, enlace ? QColor(0x00, 0x66, 0xCC) : colorTexto);
+        PonerFuente(etiqueta, f);
         const QRect g = etiqueta.geometry();
         const PCompuesto padre = a.Padre();
         if (dynamic_cast<IComponenteCompuesto*>(padre.get())) {
@@ -324,14 +322,15 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             bindLineEdit(&edit, fuente(hoja->Tabla()), hoja->Campo());
         FieldBinding::of(&edit)->setReadOnly(lectura);
         const bool seleccion = TManejadorEntrada::Clase(&control) == C::CuadroSeleccion;
-        edit.setFont(seleccion ? FuenteDeItem(a, nullptr, true) : fuenteItem);
+        PonerFuente(edit, seleccion ? FuenteDeItem(a, nullptr, true) : fuenteItem);
         edit.setFrame(true);
         const int alto = 2 * AltoPixelesFuente(edit.font()) - 1;
         edit.resize(edit.width(), alto);
         c.resize(c.width(), MargenDeFila(a) + alto + 3);
         if (seleccion && edit.actions().isEmpty()) {
-            QAction* elegir = edit.addAction(edit.style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                             QLineEdit::TrailingPosition);
+            // One icon for every box: the style reads it from image files.
+            static const QIcon icono = edit.style()->standardIcon(QStyle::SP_FileDialogContentsView);
+            QAction* elegir = edit.addAction(icono, QLineEdit::TrailingPosition);
             elegir->setText(QStringLiteral("Seleccionar"));
             connect(elegir, &QAction::triggered, this, [this, &edit] {
                 if (AlSeleccionarCuadro)
@@ -354,7 +353,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         if (!FieldBinding::of(&memo))
             bindPlainTextEdit(&memo, fuente(hoja->Tabla()), hoja->Campo());
         FieldBinding::of(&memo)->setReadOnly(lectura);
-        memo.setFont(fuenteItem);
+        PonerFuente(memo, fuenteItem);
         if (RegistroPlantilla.Activa && !hoja->IgnorarPlantilla() && !ampliado_) {
             memo.resize(memo.width(), RegistroPlantilla.AltoMemo);
             c.resize(c.width(), a.Margen() + RegistroPlantilla.AltoMemo + 2);
@@ -379,7 +378,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             }
         }
         lista.setEnabled(!soloLectura);
-        lista.setFont(fuenteItem);
+        PonerFuente(lista, fuenteItem);
         lista.setAccessibleName(accesible);
         break;
     }
@@ -390,7 +389,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         if (!FieldBinding::of(&fecha))
             bindDateEdit(&fecha, fuente(hoja->Tabla()), hoja->Campo());
         FieldBinding::of(&fecha)->setReadOnly(soloLectura);
-        fecha.setFont(fuenteItem);
+        PonerFuente(fecha, fuenteItem);
         fecha.setAccessibleName(accesible);
         fecha.editor()->setAccessibleName(accesible);
         break;
@@ -406,7 +405,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         FieldBinding::of(&lista)->setReadOnly(soloLectura);
         lista.setMaxVisibleItems(16);
         ColorearControl(lista, soloLectura ? kSoloLectura : kBlanco, kDeshabilitado);
-        lista.setFont(fuenteItem);
+        PonerFuente(lista, fuenteItem);
         lista.setAccessibleName(accesible);
         break;
     }
@@ -431,7 +430,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         grupo.setColumns(opciones->Columnas());
         if (grupo.count() == 0)
             grupo.setItems(opciones->Items().Textos(), opciones->Valores().Textos());
-        grupo.setFont(fuenteItem);
+        PonerFuente(grupo, fuenteItem);
         if (!FieldBinding::of(&grupo))
             bindRadioGroup(&grupo, fuente(hoja->Tabla()), hoja->Campo());
         FieldBinding::of(&grupo)->setReadOnly(soloLectura);
@@ -460,7 +459,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         grilla.setColumns(columnas, anchos);
         grilla.setFooterVisible(g->Totales());
         grilla.table()->horizontalHeader()->setStretchLastSection(g->AutoAjustarColumnas());
-        grilla.setFont(fuenteItem);
+        PonerFuente(grilla, fuenteItem);
         grilla.table()->setAccessibleName(accesible);
         grilla.setAccessibleName(accesible);
         break;
@@ -468,9 +467,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
     case C::Boton: ConfigurarBoton(static_cast<QPushButton&>(control), c, a); break;
     case C::Separador: {
         auto& linea = static_cast<QFrame&>(control);
-        QPalette p = linea.palette();
-        p.setColor(QPalette::Window, c.Color());
-        linea.setPalette(p);
+        PonerColor(linea, QPalette::Window, c.Color());
         linea.resize(linea.width(), a.Alto());
         break;
     }
@@ -482,7 +479,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             TManejadorEntrada::SetClase(interno, C::Cuadro);
             AsignarItemAControl(interno, &a);
             ColorearControl(*interno, kBlanco, kDeshabilitado);
-            interno->setFont(fuenteItem);
+            PonerFuente(*interno, fuenteItem);
         }
         break;
     }
