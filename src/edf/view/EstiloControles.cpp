@@ -44,6 +44,12 @@ void PonerColor(QWidget& control, QPalette::ColorRole rol, const QColor& color)
         control.setPalette(p);
 }
 
+void PonerNombreAccesible(QWidget& control, const QString& nombre)
+{
+    if (control.accessibleName() != nombre)
+        control.setAccessibleName(nombre);
+}
+
 void ColorearControl(QWidget& control, const QColor& base, const QColor& deshabilitado)
 {
     QPalette p = control.palette();

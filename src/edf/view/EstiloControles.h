@@ -25,5 +25,8 @@ void ColorearControl(QWidget& control, const QColor& base, const QColor& deshabi
 // The name a screen reader speaks: a real Descripcion, else the caption of
 // the title that labels the item, else the field name.
 QString NombreAccesible(TItemPuntoComponente& item);
+// Gives the control its accessible name unless it has it already (each
+// change is an accessibility event).
+void PonerNombreAccesible(QWidget& control, const QString& nombre);
 // The font's pixel height, as the layout rules count it.
 int AltoPixelesFuente(const QFont& fuente);

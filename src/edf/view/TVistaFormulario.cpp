@@ -230,7 +230,11 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
             mostrado = std::dynamic_pointer_cast<TItemPuntoCompuesto>(modelo->Hijo(0));
         scroll_->SetCompuesto(mostrado);
 
-        panelCompuesto_->hide();
+        // A new build happens out of sight; a re-layout moves the controls
+        // in place (updates are locked), since hiding and showing every
+        // control again costs more than the moves.
+        if (modo == 0)
+            panelCompuesto_->hide();
         posicionH = barraH->value();
         posicionV = barraV->value();
         scroll_->horizontalScrollBar()->setValue(0);

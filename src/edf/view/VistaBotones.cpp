@@ -67,11 +67,11 @@ void TVistaFormulario::ConfigurarBoton(QPushButton& boton, TPanelContenedor& c, 
     boton.setToolTip(item.TablaABM().Textos().value(0));
     boton.setProperty("edfPunto", item.Punto());
     PonerFuente(boton, FuenteDeItem(a));
-    boton.setAccessibleName(QString(item.Titulo()).remove(u'&'));
+    PonerNombreAccesible(boton, QString(item.Titulo()).remove(u'&'));
     if (tipo == 4) {
         boton.setToolTip(item.Titulo());
         boton.setText(QString());
-        boton.setAccessibleName(QString(item.Titulo()).remove(u'&'));
+        PonerNombreAccesible(boton, QString(item.Titulo()).remove(u'&'));
     }
     boton.setEnabled(!soloLectura);
     if (item.MostrarImagen()) {

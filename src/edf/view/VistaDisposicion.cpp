@@ -85,7 +85,6 @@ TRectangulo TVistaFormulario::CrearContenedor(const PItem& item, const TRectangu
         contenedor = qobject_cast<TPanelContenedor*>(registro_.Buscar(clave));
         if (!contenedor)
             return entrada;
-        contenedor->hide();
         if (modo != 2)
             ColocarContenedor(*contenedor, item, entrada);
     } else {

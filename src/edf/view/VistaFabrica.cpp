@@ -339,7 +339,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
                     SeleccionarCuadro(&edit);
             });
         }
-        edit.setAccessibleName(accesible);
+        PonerNombreAccesible(edit, accesible);
         break;
     }
     case C::Memo: {
@@ -358,7 +358,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             memo.resize(memo.width(), RegistroPlantilla.AltoMemo);
             c.resize(c.width(), a.Margen() + RegistroPlantilla.AltoMemo + 2);
         }
-        memo.setAccessibleName(accesible);
+        PonerNombreAccesible(memo, accesible);
         break;
     }
     case C::Lista: {
@@ -379,7 +379,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         }
         lista.setEnabled(!soloLectura);
         PonerFuente(lista, fuenteItem);
-        lista.setAccessibleName(accesible);
+        PonerNombreAccesible(lista, accesible);
         break;
     }
     case C::Fecha: {
@@ -390,8 +390,8 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             bindDateEdit(&fecha, fuente(hoja->Tabla()), hoja->Campo());
         FieldBinding::of(&fecha)->setReadOnly(soloLectura);
         PonerFuente(fecha, fuenteItem);
-        fecha.setAccessibleName(accesible);
-        fecha.editor()->setAccessibleName(accesible);
+        PonerNombreAccesible(fecha, accesible);
+        PonerNombreAccesible(*fecha.editor(), accesible);
         break;
     }
     case C::Lookup: {
@@ -406,7 +406,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         lista.setMaxVisibleItems(16);
         ColorearControl(lista, soloLectura ? kSoloLectura : kBlanco, kDeshabilitado);
         PonerFuente(lista, fuenteItem);
-        lista.setAccessibleName(accesible);
+        PonerNombreAccesible(lista, accesible);
         break;
     }
     case C::Casilla: {
@@ -421,7 +421,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             if (auto* marcada = dynamic_cast<IHojaCasillaPropiedades*>(&a))
                 casilla.setChecked(marcada->Marcado());
         }
-        casilla.setAccessibleName(accesible);
+        PonerNombreAccesible(casilla, accesible);
         break;
     }
     case C::Opciones: {
@@ -438,7 +438,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         // The group's caption strip (12 pixels) is not drawn here: the
         // buttons take the height it would leave them.
         grupo.resize(grupo.width(), AltoEfectivo(a) + 4);
-        grupo.setAccessibleName(accesible);
+        PonerNombreAccesible(grupo, accesible);
         break;
     }
     case C::Grilla: {
@@ -460,8 +460,8 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         grilla.setFooterVisible(g->Totales());
         grilla.table()->horizontalHeader()->setStretchLastSection(g->AutoAjustarColumnas());
         PonerFuente(grilla, fuenteItem);
-        grilla.table()->setAccessibleName(accesible);
-        grilla.setAccessibleName(accesible);
+        PonerNombreAccesible(*grilla.table(), accesible);
+        PonerNombreAccesible(grilla, accesible);
         break;
     }
     case C::Boton: ConfigurarBoton(static_cast<QPushButton&>(control), c, a); break;
