@@ -202,7 +202,10 @@ void CasoVista(bool relayout, const QString& geometrias, Medida& m)
 }
 
 // The floor: the same kinds of Qt widgets at the same places in one parent.
-void CasoPiso(const QString& geometrias, Medida& m)
+// With `paneles` (for information, not the floor), each widget sits in a
+// filled panel of its own the way the view's containers hold their items:
+// what that layer alone costs.
+void CasoPiso(const QString& geometrias, Medida& m, bool paneles = false)
 {
     Entorno entorno;  // the same data in memory, for a fair comparison
     QFile archivo(geometrias);
@@ -219,33 +222,39 @@ void CasoPiso(const QString& geometrias, Medida& m)
         const QStringList c = fila.split(u' ');
         const QString clase = c[0];
         const QRect g(c[1].toInt(), c[2].toInt(), c[3].toInt(), c[4].toInt());
+        QWidget* padre = panel;
+        if (paneles) {
+            padre = new QFrame(padre);
+            padre->setAutoFillBackground(true);
+            padre->setGeometry(g.adjusted(-1, -1, 1, 1));
+        }
         QWidget* w = nullptr;
         if (clase == u"QLabel") {
-            w = new QLabel(QStringLiteral("Título del campo"), panel);
+            w = new QLabel(QStringLiteral("Título del campo"), padre);
         } else if (clase == u"QLineEdit") {
-            w = new QLineEdit(panel);
+            w = new QLineEdit(padre);
         } else if (clase == u"QPlainTextEdit") {
-            w = new QPlainTextEdit(panel);
+            w = new QPlainTextEdit(padre);
         } else if (clase == u"QComboBox") {
-            w = new QComboBox(panel);
+            w = new QComboBox(padre);
         } else if (clase == u"QCheckBox") {
-            w = new QCheckBox(panel);
-        } else if (clase == u"QPushButton") {
-            w = new QPushButton(QStringLiteral("Aceptar"), panel);
+            w = new QCheckBox(padre);
+        } else if (clase == u"QPushButton" || clase == u"TBotonAjustado") {  // the view's button is a QPushButton
+            w = new QPushButton(QStringLiteral("Aceptar"), padre);
         } else if (clase == u"NullableDateEdit") {
-            w = new QWidget(panel);
+            w = new QWidget(padre);
             new QDateEdit(w);
             new QToolButton(w);
         } else if (clase == u"RadioGroup") {
-            w = new QWidget(panel);
+            w = new QWidget(padre);
             (new QRadioButton(QStringLiteral("F"), w))->move(0, 0);
             (new QRadioButton(QStringLiteral("M"), w))->move(g.width() / 2, 0);
         } else if (clase == u"DataGrid") {
-            w = new QTableView(panel);
+            w = new QTableView(padre);
         } else {
-            w = new QFrame(panel);
+            w = new QFrame(padre);
         }
-        w->setGeometry(g);
+        w->setGeometry(paneles ? QRect(QPoint(1, 1), g.size()) : g);
         alto = std::max(alto, g.bottom() + 1);
     }
     panel->resize(1000, alto);
@@ -289,6 +298,8 @@ int main(int argc, char** argv)
             CasoVista(true, {}, m);
         else if (args[1] == u"piso")
             CasoPiso(args[2], m);
+        else if (args[1] == u"paneles")
+            CasoPiso(args[2], m, true);
         else if (args[1] == u"base")
             Entorno entorno;
         std::printf("%.1f %.1f %ld", m.ms, m.cpu, PicoKB());
@@ -300,7 +311,7 @@ int main(int argc, char** argv)
     // The cases interleaved, so that a change in the machine's load falls
     // on all of them; the view's build writes the geometries the floor reads.
     const QString casos[] = {QStringLiteral("vista"), QStringLiteral("piso"), QStringLiteral("relayout"),
-                             QStringLiteral("base")};
+                             QStringLiteral("base"), QStringLiteral("paneles")};
     std::map<QString, std::vector<Medida>> medidas;
     std::printf("Formulario generado de %d ítems sobre una ficha conectada\n", kItems);
     std::printf("%-8s %26s %26s %24s\n", "corrida", "vista/piso (cpu; pared)", "memoria vista/piso",
@@ -330,6 +341,7 @@ int main(int argc, char** argv)
     std::printf("\n%-50s %10s %10s %16s\n", "caso (medianas)", "cpu ms", "pared ms", "memoria añadida");
     std::printf("%-50s %10s %10s %13.0f KB\n", "base: módulo de datos conectado", "-", "-", baseKB);
     for (const Fila& f : {Fila{"piso: los mismos widgets Qt, un padre", casos[1]},
+                          Fila{"(informativo) piso con un panel por ítem", casos[4]},
                           Fila{"vista: construir y pintar (modo 0)", casos[0]},
                           Fila{"vista: re-disposición al redimensionar (modo 3)", casos[2]}}) {
         std::printf("%-50s %10.1f %10.1f %13.0f KB\n", f.nombre, mediana(f.caso, &Medida::cpu),

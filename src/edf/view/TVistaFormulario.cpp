@@ -206,6 +206,7 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
     if (!modelo || !scroll_ || scroll_->Ocupado() || !panelFinal_->parentWidget())
         return;
     scroll_->SetOcupado(true);
+    modo_ = modo;
     scroll_->SetPresentador(presentador_);
     RepintarFondo();
     ActualizacionesBloqueadas bloqueo(panelFinal_);
