@@ -2,7 +2,9 @@
 // leaf kind over a connected blank record, built and painted by the view,
 // against a floor that creates the same Qt widgets at the same geometry in
 // one parent and paints them; and a mode 3 re-layout (a resize) against the
-// full build. Each case runs in a child process of its own (this program
+// full build. Times are wall clock and the main thread's CPU time (the
+// machine may be shared: the ratios are taken on CPU time, medians of runs
+// with the cases interleaved). Each case runs in a child process of its own (this program
 // started again with the case's name), so that its peak memory is its own.
 
 #include "EsquemaFicha.h"
@@ -33,10 +35,13 @@
 #include <QVBoxLayout>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -96,6 +101,35 @@ QStringList Definicion()
     return lineas;
 }
 
+// Wall clock and CPU time of the calling thread since start or restart.
+class Reloj {
+public:
+    Reloj() { restart(); }
+    void restart()
+    {
+        pared_.start();
+        cpu0_ = CpuMs();
+    }
+    double pared() const { return pared_.nsecsElapsed() / 1e6; }
+    double cpu() const { return CpuMs() - cpu0_; }
+
+private:
+    static double CpuMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+    QElapsedTimer pared_;
+    double cpu0_ = 0;
+};
+
+struct Medida {
+    double ms = 0;   // wall clock
+    double cpu = 0;  // main thread CPU
+    long kb = 0;     // peak resident memory of the process
+};
+
 long PicoKB()
 {
     rusage uso{};
@@ -123,7 +157,7 @@ struct Entorno {
 
 // The view's build and paint; with `relayout`, the time of a resize (mode 3)
 // of the built form instead. Also writes the geometry of every control.
-void CasoVista(bool relayout, const QString& geometrias, double& ms)
+void CasoVista(bool relayout, const QString& geometrias, Medida& m)
 {
     Entorno entorno;
     QWidget ventana;
@@ -137,19 +171,20 @@ void CasoVista(bool relayout, const QString& geometrias, double& ms)
     ventana.show();
     QApplication::processEvents();
     presentador.AbrirDefinicion(entorno.definicion);
-    QElapsedTimer reloj;
-    reloj.start();
+    Reloj reloj;
     presentador.AbrirPunto(-1, -1);
     QApplication::processEvents();
     ventana.grab();
-    ms = reloj.nsecsElapsed() / 1e6;
+    m.ms = reloj.pared();
+    m.cpu = reloj.cpu();
     if (relayout) {
         reloj.restart();
         ventana.resize(1100, 700);
         QApplication::processEvents();
         presentador.RefrescarVista(3);
         ventana.grab();
-        ms = reloj.nsecsElapsed() / 1e6;
+        m.ms = reloj.pared();
+        m.cpu = reloj.cpu();
     }
     if (!geometrias.isEmpty()) {
         QFile archivo(geometrias);
@@ -167,7 +202,10 @@ void CasoVista(bool relayout, const QString& geometrias, double& ms)
 }
 
 // The floor: the same kinds of Qt widgets at the same places in one parent.
-void CasoPiso(const QString& geometrias, double& ms)
+// With `paneles` (for information, not the floor), each widget sits in a
+// filled panel of its own the way the view's containers hold their items:
+// what that layer alone costs.
+void CasoPiso(const QString& geometrias, Medida& m, bool paneles = false)
 {
     Entorno entorno;  // the same data in memory, for a fair comparison
     QFile archivo(geometrias);
@@ -177,60 +215,72 @@ void CasoPiso(const QString& geometrias, double& ms)
     ventana.resize(1000, 700);
     ventana.show();
     QApplication::processEvents();
-    QElapsedTimer reloj;
-    reloj.start();
+    Reloj reloj;
     auto* panel = new QWidget;
     int alto = 0;
     for (const QString& fila : filas) {
         const QStringList c = fila.split(u' ');
         const QString clase = c[0];
         const QRect g(c[1].toInt(), c[2].toInt(), c[3].toInt(), c[4].toInt());
+        QWidget* padre = panel;
+        if (paneles) {
+            padre = new QFrame(padre);
+            padre->setAutoFillBackground(true);
+            padre->setGeometry(g.adjusted(-1, -1, 1, 1));
+        }
         QWidget* w = nullptr;
         if (clase == u"QLabel") {
-            w = new QLabel(QStringLiteral("Título del campo"), panel);
+            w = new QLabel(QStringLiteral("Título del campo"), padre);
         } else if (clase == u"QLineEdit") {
-            w = new QLineEdit(panel);
+            w = new QLineEdit(padre);
         } else if (clase == u"QPlainTextEdit") {
-            w = new QPlainTextEdit(panel);
+            w = new QPlainTextEdit(padre);
         } else if (clase == u"QComboBox") {
-            w = new QComboBox(panel);
+            w = new QComboBox(padre);
         } else if (clase == u"QCheckBox") {
-            w = new QCheckBox(panel);
-        } else if (clase == u"QPushButton") {
-            w = new QPushButton(QStringLiteral("Aceptar"), panel);
+            w = new QCheckBox(padre);
+        } else if (clase == u"QPushButton" || clase == u"TBotonAjustado") {  // the view's button is a QPushButton
+            w = new QPushButton(QStringLiteral("Aceptar"), padre);
         } else if (clase == u"NullableDateEdit") {
-            w = new QWidget(panel);
+            w = new QWidget(padre);
             new QDateEdit(w);
             new QToolButton(w);
         } else if (clase == u"RadioGroup") {
-            w = new QWidget(panel);
+            w = new QWidget(padre);
             (new QRadioButton(QStringLiteral("F"), w))->move(0, 0);
             (new QRadioButton(QStringLiteral("M"), w))->move(g.width() / 2, 0);
         } else if (clase == u"DataGrid") {
-            w = new QTableView(panel);
+            w = new QTableView(padre);
         } else {
-            w = new QFrame(panel);
+            w = new QFrame(padre);
         }
-        w->setGeometry(g);
+        w->setGeometry(paneles ? QRect(QPoint(1, 1), g.size()) : g);
         alto = std::max(alto, g.bottom() + 1);
     }
     panel->resize(1000, alto);
     ventana.setWidget(panel);
     QApplication::processEvents();
     ventana.grab();
-    ms = reloj.nsecsElapsed() / 1e6;
+    m.ms = reloj.pared();
+    m.cpu = reloj.cpu();
 }
 
-// Runs one case in a child process; answers its time and peak memory.
-std::pair<double, long> EnHijo(const QString& caso, const QString& geometrias)
+// Runs one case in a child process; answers its times and peak memory.
+Medida EnHijo(const QString& caso, const QString& geometrias)
 {
     QProcess hijo;
     hijo.start(QCoreApplication::applicationFilePath(), {caso, geometrias});
     hijo.waitForFinished(-1);
     const QStringList partes = QString::fromUtf8(hijo.readAllStandardOutput()).split(u' ');
-    if (partes.size() < 2)
-        return {0, 0};
-    return {partes[0].toDouble(), partes[1].toLong()};
+    if (partes.size() < 3)
+        return {};
+    return {partes[0].toDouble(), partes[1].toDouble(), partes[2].toLong()};
+}
+
+double Mediana(std::vector<double> valores)
+{
+    std::sort(valores.begin(), valores.end());
+    return valores.empty() ? 0 : valores[valores.size() / 2];
 }
 
 }  // namespace
@@ -241,45 +291,73 @@ int main(int argc, char** argv)
     QApplication aplicacion(argc, argv);
     const QStringList args = aplicacion.arguments();
     if (args.size() >= 3) {
-        double ms = 0;
+        Medida m;
         if (args[1] == u"vista")
-            CasoVista(false, args[2], ms);
+            CasoVista(false, args[2], m);
         else if (args[1] == u"relayout")
-            CasoVista(true, {}, ms);
+            CasoVista(true, {}, m);
         else if (args[1] == u"piso")
-            CasoPiso(args[2], ms);
+            CasoPiso(args[2], m);
+        else if (args[1] == u"paneles")
+            CasoPiso(args[2], m, true);
         else if (args[1] == u"base")
             Entorno entorno;
-        std::printf("%.1f %ld", ms, PicoKB());
+        std::printf("%.1f %.1f %ld", m.ms, m.cpu, PicoKB());
         return 0;
     }
     QTemporaryDir carpeta;
     const QString geometrias = carpeta.filePath(QStringLiteral("geometrias.txt"));
-    constexpr int kRepeticiones = 3;
-    auto mediana = [&](const QString& caso) {
-        std::vector<std::pair<double, long>> medidas;
-        for (int i = 0; i < kRepeticiones; ++i)
-            medidas.push_back(EnHijo(caso, geometrias));
-        std::sort(medidas.begin(), medidas.end());
-        return medidas[medidas.size() / 2];
-    };
-    const auto base = mediana(QStringLiteral("base"));
-    const auto vista = mediana(QStringLiteral("vista"));
-    const auto piso = mediana(QStringLiteral("piso"));
-    const auto relayout = mediana(QStringLiteral("relayout"));
+    constexpr int kRepeticiones = 5;
+    // The cases interleaved, so that a change in the machine's load falls
+    // on all of them; the view's build writes the geometries the floor reads.
+    const QString casos[] = {QStringLiteral("vista"), QStringLiteral("piso"), QStringLiteral("relayout"),
+                             QStringLiteral("base"), QStringLiteral("paneles")};
+    std::map<QString, std::vector<Medida>> medidas;
     std::printf("Formulario generado de %d ítems sobre una ficha conectada\n", kItems);
-    std::printf("%-46s %12s %14s\n", "caso", "ms (mediana)", "memoria añadida");
-    std::printf("%-46s %12s %11ld KB\n", "base: módulo de datos conectado", "-", base.second);
-    std::printf("%-46s %12.1f %11ld KB\n", "piso: los mismos widgets Qt, un padre", piso.first, piso.second - base.second);
-    std::printf("%-46s %12.1f %11ld KB\n", "vista: construir y pintar (modo 0)", vista.first, vista.second - base.second);
-    std::printf("%-46s %12.1f\n", "vista: re-disposición al redimensionar (modo 3)", relayout.first);
-    const double tiempo = piso.first > 0 ? vista.first / piso.first : 0;
-    const double memoria = piso.second > base.second
-                               ? double(vista.second - base.second) / double(piso.second - base.second)
-                               : 0;
-    const double redisposicion = vista.first > 0 ? relayout.first / vista.first : 0;
-    std::printf("relación tiempo vista/piso: %.2f (objetivo <= 1.5)\n", tiempo);
-    std::printf("relación memoria vista/piso: %.2f (objetivo <= 1.3)\n", memoria);
-    std::printf("relación modo 3/construcción: %.2f (objetivo <= 0.25)\n", redisposicion);
+    std::printf("%-8s %26s %26s %24s\n", "corrida", "vista/piso (cpu; pared)", "memoria vista/piso",
+                "modo 3/construcción (cpu)");
+    for (int i = 0; i < kRepeticiones; ++i) {
+        for (const QString& caso : casos)
+            medidas[caso].push_back(EnHijo(caso, geometrias));
+        const Medida& v = medidas[casos[0]].back();
+        const Medida& p = medidas[casos[1]].back();
+        const Medida& r = medidas[casos[2]].back();
+        const Medida& b = medidas[casos[3]].back();
+        std::printf("%-8d %12.2f; %11.2f %26.2f %24.2f\n", i + 1, p.cpu > 0 ? v.cpu / p.cpu : 0,
+                    p.ms > 0 ? v.ms / p.ms : 0, p.kb > b.kb ? double(v.kb - b.kb) / double(p.kb - b.kb) : 0,
+                    v.cpu > 0 ? r.cpu / v.cpu : 0);
+    }
+    auto mediana = [&](const QString& caso, auto campo) {
+        std::vector<double> valores;
+        for (const Medida& m : medidas[caso])
+            valores.push_back(double(m.*campo));
+        return Mediana(valores);
+    };
+    struct Fila {
+        const char* nombre;
+        QString caso;
+    };
+    const double baseKB = mediana(casos[3], &Medida::kb);
+    std::printf("\n%-50s %10s %10s %16s\n", "caso (medianas)", "cpu ms", "pared ms", "memoria añadida");
+    std::printf("%-50s %10s %10s %13.0f KB\n", "base: módulo de datos conectado", "-", "-", baseKB);
+    for (const Fila& f : {Fila{"piso: los mismos widgets Qt, un padre", casos[1]},
+                          Fila{"(informativo) piso con un panel por ítem", casos[4]},
+                          Fila{"vista: construir y pintar (modo 0)", casos[0]},
+                          Fila{"vista: re-disposición al redimensionar (modo 3)", casos[2]}}) {
+        std::printf("%-50s %10.1f %10.1f %13.0f KB\n", f.nombre, mediana(f.caso, &Medida::cpu),
+                    mediana(f.caso, &Medida::ms), mediana(f.caso, &Medida::kb) - baseKB);
+    }
+    const double vistaCpu = mediana(casos[0], &Medida::cpu);
+    const double pisoCpu = mediana(casos[1], &Medida::cpu);
+    const double vistaKB = mediana(casos[0], &Medida::kb) - baseKB;
+    const double pisoKB = mediana(casos[1], &Medida::kb) - baseKB;
+    const double relayoutCpu = mediana(casos[2], &Medida::cpu);
+    std::printf("relación tiempo vista/piso (cpu): %.2f (objetivo <= 1.5); en pared: %.2f\n",
+                pisoCpu > 0 ? vistaCpu / pisoCpu : 0,
+                mediana(casos[1], &Medida::ms) > 0 ? mediana(casos[0], &Medida::ms) / mediana(casos[1], &Medida::ms)
+                                                    : 0);
+    std::printf("relación memoria vista/piso: %.2f (objetivo <= 1.3)\n", pisoKB > 0 ? vistaKB / pisoKB : 0);
+    std::printf("relación modo 3/construcción (cpu): %.2f (objetivo <= 0.25)\n",
+                vistaCpu > 0 ? relayoutCpu / vistaCpu : 0);
     return 0;
 }

@@ -30,6 +30,26 @@ QFont FuenteDeItem(TItemPuntoComponente& item, QColor* color, bool siemprePlanti
     return fuente;
 }
 
+void PonerFuente(QWidget& control, const QFont& fuente)
+{
+    if (control.font() != fuente)
+        control.setFont(fuente);
+}
+
+void PonerColor(QWidget& control, QPalette::ColorRole rol, const QColor& color)
+{
+    QPalette p = control.palette();
+    p.setColor(rol, color);
+    if (p != control.palette())
+        control.setPalette(p);
+}
+
+void PonerNombreAccesible(QWidget& control, const QString& nombre)
+{
+    if (control.accessibleName() != nombre)
+        control.setAccessibleName(nombre);
+}
+
 void ColorearControl(QWidget& control, const QColor& base, const QColor& deshabilitado)
 {
     QPalette p = control.palette();

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 
 class QWidget;
@@ -12,10 +13,20 @@ class TItemPuntoComponente;
 // the item does not ignore it, else the item's own font in window text;
 // bold, italic and underline from the item. A size of 0 reads as 8.
 QFont FuenteDeItem(TItemPuntoComponente& item, QColor* color = nullptr, bool siemprePlantilla = false);
+// Gives the control the font unless it already shows it (inherited from
+// its container): an explicit font costs every control a font-change pass,
+// and a list box builds its whole popup to follow it.
+void PonerFuente(QWidget& control, const QFont& fuente);
+// Gives the control the colour in one role (all groups) unless it already
+// shows it: a palette of its own is a copy per control.
+void PonerColor(QWidget& control, QPalette::ColorRole rol, const QColor& color);
 // Base colour of an edit, its colour while disabled, and dark text.
 void ColorearControl(QWidget& control, const QColor& base, const QColor& deshabilitado);
 // The name a screen reader speaks: a real Descripcion, else the caption of
 // the title that labels the item, else the field name.
 QString NombreAccesible(TItemPuntoComponente& item);
+// Gives the control its accessible name unless it has it already (each
+// change is an accessibility event).
+void PonerNombreAccesible(QWidget& control, const QString& nombre);
 // The font's pixel height, as the layout rules count it.
 int AltoPixelesFuente(const QFont& fuente);

@@ -28,6 +28,10 @@ TPanelContenedor::~TPanelContenedor()
 void TPanelContenedor::SetColor(const QColor& color)
 {
     color_ = color;
+    // Usually the content panel's own colour: then the inherited palette
+    // serves, and the panel keeps no copy of its own.
+    if (palette().color(QPalette::Window) == color)
+        return;
     QPalette p = palette();
     p.setColor(QPalette::Window, color);
     setPalette(p);

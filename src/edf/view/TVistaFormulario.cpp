@@ -206,6 +206,7 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
     if (!modelo || !scroll_ || scroll_->Ocupado() || !panelFinal_->parentWidget())
         return;
     scroll_->SetOcupado(true);
+    modo_ = modo;
     scroll_->SetPresentador(presentador_);
     RepintarFondo();
     ActualizacionesBloqueadas bloqueo(panelFinal_);
@@ -230,7 +231,11 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
             mostrado = std::dynamic_pointer_cast<TItemPuntoCompuesto>(modelo->Hijo(0));
         scroll_->SetCompuesto(mostrado);
 
-        panelCompuesto_->hide();
+        // A new build happens out of sight; a re-layout moves the controls
+        // in place (updates are locked), since hiding and showing every
+        // control again costs more than the moves.
+        if (modo == 0)
+            panelCompuesto_->hide();
         posicionH = barraH->value();
         posicionV = barraV->value();
         scroll_->horizontalScrollBar()->setValue(0);

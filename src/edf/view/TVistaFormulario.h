@@ -27,6 +27,7 @@
 #include <memory>
 
 class BalloonHint;
+class QLineEdit;
 class QPushButton;
 class TBoton;
 class QFrame;
@@ -132,7 +133,11 @@ private:
     QWidget* CrearControl(TPanelContenedor* contenedor, const PItem& item, const TRectangulo& entrada,
                           TRectangulo& salida, QWidget* existente);
     QWidget* NuevoControl(TPanelContenedor* contenedor, const PItem& item);
-    void Configurar(QWidget& control, TPanelContenedor& contenedor, TItemPuntoComponente& item);
+    // With soloUbicar (a re-layout of a control already configured) only
+    // the control's size follows its item; data, colours, font and name stay.
+    void Configurar(QWidget& control, TPanelContenedor& contenedor, TItemPuntoComponente& item, bool soloUbicar);
+    void ConfigurarCuadro(QLineEdit& edit, TItemPuntoComponente& item, bool soloLectura, const QFont& fuenteItem,
+                          const QString& accesible);
     void AplicarSoloLectura(TItemPuntoComponente& item);
     bool CrearMarcoAcoplado(const PItem& item);
     void ConfigurarBoton(QPushButton& boton, TPanelContenedor& contenedor, TItemPuntoComponente& item);
@@ -169,6 +174,8 @@ private:
 
     // During a build: the content panel's client width and lowest bottom.
     int anchoCliente_ = 0;
+    // The mode of the build under way.
+    int modo_ = 0;
     int fondoContenido_ = 0;
 };
 

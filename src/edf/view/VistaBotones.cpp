@@ -39,9 +39,16 @@ QIcon Glifo(const QString& nombre)
                                                                  {"ELIMINAR", QStyle::SP_TrashIcon},
                                                                  {"AYUDARAPIDA", QStyle::SP_MessageBoxQuestion},
                                                                  {"VISUALIZAR", QStyle::SP_FileDialogContentsView}};
-    // The desktop's icon theme when it has the glyph, else the style's own.
-    const QIcon icono = QIcon::fromTheme(tema.value(nombre));
-    return icono.isNull() ? QApplication::style()->standardIcon(estilo.value(nombre)) : icono;
+    // The desktop's icon theme when it has the glyph, else the style's own;
+    // looked up once per glyph (the style reads image files).
+    static QHash<QString, QIcon> cargados;
+    if (const auto hallado = cargados.constFind(nombre); hallado != cargados.cend())
+        return *hallado;
+    QIcon icono = QIcon::fromTheme(tema.value(nombre));
+    if (icono.isNull())
+        icono = QApplication::style()->standardIcon(estilo.value(nombre));
+    cargados.insert(nombre, icono);
+    return icono;
 }
 
 bool EnGrillaABM(const TItemPuntoComponente& item)
@@ -59,12 +66,12 @@ void TVistaFormulario::ConfigurarBoton(QPushButton& boton, TPanelContenedor& c, 
     boton.setText(item.Titulo());
     boton.setToolTip(item.TablaABM().Textos().value(0));
     boton.setProperty("edfPunto", item.Punto());
-    boton.setFont(FuenteDeItem(a));
-    boton.setAccessibleName(QString(item.Titulo()).remove(u'&'));
+    PonerFuente(boton, FuenteDeItem(a));
+    PonerNombreAccesible(boton, QString(item.Titulo()).remove(u'&'));
     if (tipo == 4) {
         boton.setToolTip(item.Titulo());
         boton.setText(QString());
-        boton.setAccessibleName(QString(item.Titulo()).remove(u'&'));
+        PonerNombreAccesible(boton, QString(item.Titulo()).remove(u'&'));
     }
     boton.setEnabled(!soloLectura);
     if (item.MostrarImagen()) {
@@ -98,9 +105,7 @@ void TVistaFormulario::ConfigurarBoton(QPushButton& boton, TPanelContenedor& c, 
     const bool oculto = soloLectura_ && enCompuesto && tipo != 1 && tipo != 4;
     boton.setProperty("edfOculto", oculto);
     boton.setVisible(!oculto);
-    QPalette p = boton.palette();
-    p.setColor(QPalette::Button, item.BordePlano() ? colorFromBgr(0xF0F4F4) : QColor(0xF0, 0xF0, 0xF0));
-    boton.setPalette(p);
+    PonerColor(boton, QPalette::Button, item.BordePlano() ? colorFromBgr(0xF0F4F4) : QColor(0xF0, 0xF0, 0xF0));
     if (!boton.property("edfConectado").toBool()) {
         boton.setProperty("edfConectado", true);
         connect(&boton, &QPushButton::clicked, this, [this, &boton] { ClickBoton(&boton); });

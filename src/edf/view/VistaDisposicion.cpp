@@ -85,14 +85,14 @@ TRectangulo TVistaFormulario::CrearContenedor(const PItem& item, const TRectangu
         contenedor = qobject_cast<TPanelContenedor*>(registro_.Buscar(clave));
         if (!contenedor)
             return entrada;
-        contenedor->hide();
         if (modo != 2)
             ColocarContenedor(*contenedor, item, entrada);
     } else {
         contenedor = new TPanelContenedor(this, panelCompuesto_);
         contenedor->hide();
         contenedor->SetItem(item);
-        contenedor->setFont(scroll_->font());
+        if (contenedor->font() != scroll_->font())
+            contenedor->setFont(scroll_->font());
         ColocarContenedor(*contenedor, item, entrada);
     }
 

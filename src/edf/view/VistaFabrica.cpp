@@ -228,7 +228,9 @@ QWidget* TVistaFormulario::CrearControl(TPanelContenedor* c, const PItem& item, 
     if (Hoja(*item))
         AplicarSoloLectura(*item);
     ColocarHoja(*control, *item, entrada);
-    Configurar(*control, *c, *item);
+    // A resize moves and sizes the controls it finds; a control made now
+    // (or in another mode) is configured whole.
+    Configurar(*control, *c, *item, control == existente && modo_ == 3);
     salida = TRectangulo::De(control->geometry());
     if (!control->isVisibleTo(c) && !control->property("edfOculto").toBool())
         control->show();
@@ -249,7 +251,44 @@ void TVistaFormulario::AplicarSoloLectura(TItemPuntoComponente& item)
 
 // ------------------------------------------------------------ configuration
 
-void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPuntoComponente& a)
+void TVistaFormulario::ConfigurarCuadro(QLineEdit& edit, TItemPuntoComponente& a, bool soloLectura,
+                                        const QFont& fuenteItem, const QString& accesible)
+{
+    IItemPuntoHojaPropiedades* hoja = Hoja(a);
+    auto* cuadro = dynamic_cast<IHojaCuadroPropiedades*>(&a);
+    QColor color = kBlanco;
+    bool lectura = false;
+    if (cuadro && cuadro->Calculado())
+        color = kCalculado, lectura = true;
+    else if ((cuadro && cuadro->Autollenado()) || soloLectura)
+        color = kSoloLectura, lectura = true;
+    edit.setReadOnly(lectura);
+    ColorearControl(edit, color, kDeshabilitado);
+    if (!FieldBinding::of(&edit)) {
+        const edfDBFunciones::TModulos modulos = presentador_ ? presentador_->Modulos() : edfDBFunciones::TModulos{};
+        bindLineEdit(&edit, qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(modulos, hoja->Tabla())),
+                     hoja->Campo());
+    }
+    FieldBinding::of(&edit)->setReadOnly(lectura);
+    const bool seleccion = TManejadorEntrada::Clase(&edit) == C::CuadroSeleccion;
+    PonerFuente(edit, seleccion ? FuenteDeItem(a, nullptr, true) : fuenteItem);
+    edit.setFrame(true);
+    if (seleccion && edit.actions().isEmpty()) {
+        // One icon for every box: the style reads it from image files.
+        static const QIcon icono = edit.style()->standardIcon(QStyle::SP_FileDialogContentsView);
+        QAction* elegir = edit.addAction(icono, QLineEdit::TrailingPosition);
+        elegir->setText(QStringLiteral("Seleccionar"));
+        connect(elegir, &QAction::triggered, this, [this, &edit] {
+            if (AlSeleccionarCuadro)
+                AlSeleccionarCuadro(&edit);
+            else
+                SeleccionarCuadro(&edit);
+        });
+    }
+    PonerNombreAccesible(edit, accesible);
+}
+
+void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPuntoComponente& a, bool soloUbicar)
 {
     IItemPuntoHojaPropiedades* hoja = Hoja(a);
     const edfDBFunciones::TModulos modulos = presentador_ ? presentador_->Modulos() : edfDBFunciones::TModulos{};
@@ -259,7 +298,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
     QColor colorTexto;
     const QFont fuenteItem = FuenteDeItem(a, &colorTexto);
     const bool soloLectura = hoja && hoja->SoloLectura();
-    const QString accesible = NombreAccesible(a);
+    const QString accesible = soloUbicar ? QString() : NombreAccesible(a);
 
     switch (TManejadorEntrada::Clase(&control)) {
     case C::Etiqueta: {
@@ -269,21 +308,21 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         const bool enlace = texto.startsWith(u'%');
         if (enlace)
             texto.remove(0, 1);
-        etiqueta.setTextFormat(Qt::PlainText);
-        etiqueta.setWordWrap(true);
-        etiqueta.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        etiqueta.setText(texto);
-        QFont f = fuenteItem;
-        QPalette p = etiqueta.palette();
-        p.setColor(QPalette::WindowText, enlace ? QColor(0x00, 0x66, 0xCC) : colorTexto);
-        if (enlace) {
-            f.setUnderline(true);
-            etiqueta.setCursor(Qt::PointingHandCursor);
-        } else {
-            etiqueta.unsetCursor();
+        if (!soloUbicar) {
+            etiqueta.setTextFormat(Qt::PlainText);
+            etiqueta.setWordWrap(true);
+            etiqueta.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            etiqueta.setText(texto);
+            QFont f = fuenteItem;
+            if (enlace) {
+                f.setUnderline(true);
+                etiqueta.setCursor(Qt::PointingHandCursor);
+            } else {
+                etiqueta.unsetCursor();
+            }
+            PonerColor(etiqueta, QPalette::WindowText, enlace ? QColor(0x00, 0x66, 0xCC) : colorTexto);
+            PonerFuente(etiqueta, f);
         }
-        etiqueta.setPalette(p);
-        etiqueta.setFont(f);
         const QRect g = etiqueta.geometry();
         const PCompuesto padre = a.Padre();
         if (dynamic_cast<IComponenteCompuesto*>(padre.get())) {
@@ -311,58 +350,37 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
     case C::Cuadro:
     case C::CuadroSeleccion: {
         auto& edit = static_cast<QLineEdit&>(control);
-        auto* cuadro = dynamic_cast<IHojaCuadroPropiedades*>(&a);
-        QColor color = kBlanco;
-        bool lectura = false;
-        if (cuadro && cuadro->Calculado())
-            color = kCalculado, lectura = true;
-        else if ((cuadro && cuadro->Autollenado()) || soloLectura)
-            color = kSoloLectura, lectura = true;
-        edit.setReadOnly(lectura);
-        ColorearControl(edit, color, kDeshabilitado);
-        if (!FieldBinding::of(&edit))
-            bindLineEdit(&edit, fuente(hoja->Tabla()), hoja->Campo());
-        FieldBinding::of(&edit)->setReadOnly(lectura);
-        const bool seleccion = TManejadorEntrada::Clase(&control) == C::CuadroSeleccion;
-        edit.setFont(seleccion ? FuenteDeItem(a, nullptr, true) : fuenteItem);
-        edit.setFrame(true);
+        if (!soloUbicar)
+            ConfigurarCuadro(edit, a, soloLectura, fuenteItem, accesible);
         const int alto = 2 * AltoPixelesFuente(edit.font()) - 1;
         edit.resize(edit.width(), alto);
         c.resize(c.width(), MargenDeFila(a) + alto + 3);
-        if (seleccion && edit.actions().isEmpty()) {
-            QAction* elegir = edit.addAction(edit.style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                             QLineEdit::TrailingPosition);
-            elegir->setText(QStringLiteral("Seleccionar"));
-            connect(elegir, &QAction::triggered, this, [this, &edit] {
-                if (AlSeleccionarCuadro)
-                    AlSeleccionarCuadro(&edit);
-                else
-                    SeleccionarCuadro(&edit);
-            });
-        }
-        edit.setAccessibleName(accesible);
         break;
     }
     case C::Memo: {
         auto& memo = static_cast<QPlainTextEdit&>(control);
-        auto* cuadro = dynamic_cast<IHojaCuadroPropiedades*>(&a);
-        const bool lectura = (cuadro && cuadro->Autollenado()) || soloLectura;
-        memo.setReadOnly(lectura);
-        ColorearControl(memo, lectura ? kSoloLectura : kBlanco, kDeshabilitado);
-        memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        memo.setTabChangesFocus(true);
-        if (!FieldBinding::of(&memo))
-            bindPlainTextEdit(&memo, fuente(hoja->Tabla()), hoja->Campo());
-        FieldBinding::of(&memo)->setReadOnly(lectura);
-        memo.setFont(fuenteItem);
+        if (!soloUbicar) {
+            auto* cuadro = dynamic_cast<IHojaCuadroPropiedades*>(&a);
+            const bool lectura = (cuadro && cuadro->Autollenado()) || soloLectura;
+            memo.setReadOnly(lectura);
+            ColorearControl(memo, lectura ? kSoloLectura : kBlanco, kDeshabilitado);
+            memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            memo.setTabChangesFocus(true);
+            if (!FieldBinding::of(&memo))
+                bindPlainTextEdit(&memo, fuente(hoja->Tabla()), hoja->Campo());
+            FieldBinding::of(&memo)->setReadOnly(lectura);
+            PonerFuente(memo, fuenteItem);
+            PonerNombreAccesible(memo, accesible);
+        }
         if (RegistroPlantilla.Activa && !hoja->IgnorarPlantilla() && !ampliado_) {
             memo.resize(memo.width(), RegistroPlantilla.AltoMemo);
             c.resize(c.width(), a.Margen() + RegistroPlantilla.AltoMemo + 2);
         }
-        memo.setAccessibleName(accesible);
         break;
     }
     case C::Lista: {
+        if (soloUbicar)
+            break;
         auto& lista = static_cast<QComboBox&>(control);
         ColorearControl(lista, soloLectura ? kSoloLectura : kBlanco, kDeshabilitado);
         lista.setMaxVisibleItems(16);
@@ -379,23 +397,27 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             }
         }
         lista.setEnabled(!soloLectura);
-        lista.setFont(fuenteItem);
-        lista.setAccessibleName(accesible);
+        PonerFuente(lista, fuenteItem);
+        PonerNombreAccesible(lista, accesible);
         break;
     }
     case C::Fecha: {
+        if (soloUbicar)
+            break;
         auto& fecha = static_cast<NullableDateEdit&>(control);
         fecha.setReadOnly(soloLectura);
         ColorearControl(*fecha.editor(), soloLectura ? kSoloLectura : kBlanco, kDeshabilitado);
         if (!FieldBinding::of(&fecha))
             bindDateEdit(&fecha, fuente(hoja->Tabla()), hoja->Campo());
         FieldBinding::of(&fecha)->setReadOnly(soloLectura);
-        fecha.setFont(fuenteItem);
-        fecha.setAccessibleName(accesible);
-        fecha.editor()->setAccessibleName(accesible);
+        PonerFuente(fecha, fuenteItem);
+        PonerNombreAccesible(fecha, accesible);
+        PonerNombreAccesible(*fecha.editor(), accesible);
         break;
     }
     case C::Lookup: {
+        if (soloUbicar)
+            break;
         auto& lista = static_cast<QComboBox&>(control);
         auto* lookup = dynamic_cast<IHojaListaDesplegableLookupPropiedades*>(&a);
         if (!FieldBinding::of(&lista)) {
@@ -406,11 +428,13 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         FieldBinding::of(&lista)->setReadOnly(soloLectura);
         lista.setMaxVisibleItems(16);
         ColorearControl(lista, soloLectura ? kSoloLectura : kBlanco, kDeshabilitado);
-        lista.setFont(fuenteItem);
-        lista.setAccessibleName(accesible);
+        PonerFuente(lista, fuenteItem);
+        PonerNombreAccesible(lista, accesible);
         break;
     }
     case C::Casilla: {
+        if (soloUbicar)
+            break;
         auto& casilla = static_cast<QCheckBox&>(control);
         casilla.setText(QString());
         if (DataSource* ds = fuente(hoja->Tabla())) {
@@ -422,27 +446,32 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             if (auto* marcada = dynamic_cast<IHojaCasillaPropiedades*>(&a))
                 casilla.setChecked(marcada->Marcado());
         }
-        casilla.setAccessibleName(accesible);
+        PonerNombreAccesible(casilla, accesible);
         break;
     }
     case C::Opciones: {
         auto& grupo = static_cast<RadioGroup&>(control);
         auto* opciones = dynamic_cast<IHojaListaOpcionesPropiedades*>(&a);
-        grupo.setColumns(opciones->Columnas());
-        if (grupo.count() == 0)
-            grupo.setItems(opciones->Items().Textos(), opciones->Valores().Textos());
-        grupo.setFont(fuenteItem);
-        if (!FieldBinding::of(&grupo))
-            bindRadioGroup(&grupo, fuente(hoja->Tabla()), hoja->Campo());
-        FieldBinding::of(&grupo)->setReadOnly(soloLectura);
-        grupo.setReadOnly(soloLectura);
+        if (!soloUbicar) {
+            grupo.setColumns(opciones->Columnas());
+            if (grupo.count() == 0)
+                grupo.setItems(opciones->Items().Textos(), opciones->Valores().Textos());
+            PonerFuente(grupo, fuenteItem);
+            if (!FieldBinding::of(&grupo))
+                bindRadioGroup(&grupo, fuente(hoja->Tabla()), hoja->Campo());
+            FieldBinding::of(&grupo)->setReadOnly(soloLectura);
+            grupo.setReadOnly(soloLectura);
+        }
         // The group's caption strip (12 pixels) is not drawn here: the
         // buttons take the height it would leave them.
         grupo.resize(grupo.width(), AltoEfectivo(a) + 4);
-        grupo.setAccessibleName(accesible);
+        if (!soloUbicar)
+            PonerNombreAccesible(grupo, accesible);
         break;
     }
     case C::Grilla: {
+        if (soloUbicar)
+            break;
         auto& grilla = static_cast<DataGrid&>(control);
         auto* g = dynamic_cast<IHojaGrillaPropiedades*>(&a);
         QVector<DatasetTableModel::Column> columnas;
@@ -460,17 +489,15 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         grilla.setColumns(columnas, anchos);
         grilla.setFooterVisible(g->Totales());
         grilla.table()->horizontalHeader()->setStretchLastSection(g->AutoAjustarColumnas());
-        grilla.setFont(fuenteItem);
-        grilla.table()->setAccessibleName(accesible);
-        grilla.setAccessibleName(accesible);
+        PonerFuente(grilla, fuenteItem);
+        PonerNombreAccesible(*grilla.table(), accesible);
+        PonerNombreAccesible(grilla, accesible);
         break;
     }
     case C::Boton: ConfigurarBoton(static_cast<QPushButton&>(control), c, a); break;
     case C::Separador: {
         auto& linea = static_cast<QFrame&>(control);
-        QPalette p = linea.palette();
-        p.setColor(QPalette::Window, c.Color());
-        linea.setPalette(p);
+        PonerColor(linea, QPalette::Window, c.Color());
         linea.resize(linea.width(), a.Alto());
         break;
     }
@@ -482,7 +509,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             TManejadorEntrada::SetClase(interno, C::Cuadro);
             AsignarItemAControl(interno, &a);
             ColorearControl(*interno, kBlanco, kDeshabilitado);
-            interno->setFont(fuenteItem);
+            PonerFuente(*interno, fuenteItem);
         }
         break;
     }

@@ -58,7 +58,7 @@ private:
 };
 
 DataGrid::DataGrid(QWidget* parent)
-    : QWidget(parent), table_(new QTableView(this)), model_(new DatasetTableModel(this)), footer_(new Footer(this))
+    : QWidget(parent), table_(new QTableView(this)), model_(new DatasetTableModel(this)), footer_(nullptr)
 {
     table_->setModel(model_);
     table_->setItemDelegate(new MarkedRowDelegate(&marked_, this));
@@ -71,10 +71,9 @@ DataGrid::DataGrid(QWidget* parent)
     table_->setTextElideMode(Qt::ElideRight);
     table_->setWordWrap(false);
     setFocusProxy(table_);
-    footer_->hide();
-    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        footer_->update();
+        if (footer_)
+            footer_->update();
         followDataset();
     });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -100,13 +99,20 @@ void DataGrid::setColumns(const QVector<DatasetTableModel::Column>& columns, con
     model_->setColumns(columns);
     for (int c = 0; c < widths.size() && c < columns.size(); ++c)
         table_->setColumnWidth(c, widths[c]);
-    footer_->update();
+    if (footer_)
+        footer_->update();
 }
 
 void DataGrid::setFooterVisible(bool visible)
 {
     footerVisible_ = visible;
-    footer_->setVisible(visible);
+    // The footer is made the first time it is shown: most grids have none.
+    if (visible && !footer_) {
+        footer_ = new Footer(this);
+        connect(table_->horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    }
+    if (footer_)
+        footer_->setVisible(visible);
     layOut();
 }
 
@@ -130,5 +136,6 @@ void DataGrid::layOut()
 {
     const int footerHeight = footerVisible_ ? fontMetrics().height() + 6 : 0;
     table_->setGeometry(0, 0, width(), std::max(0, height() - footerHeight));
-    footer_->setGeometry(0, height() - footerHeight, width(), footerHeight);
+    if (footer_)
+        footer_->setGeometry(0, height() - footerHeight, width(), footerHeight);
 }

@@ -11,7 +11,6 @@ FieldBinding::FieldBinding(QWidget* widget, DataSource* source, QString fieldNam
     : QObject(widget), source_(source), fieldName_(std::move(fieldName)), show_(std::move(show)),
       read_(std::move(read)), writeImmediately_(writeImmediately)
 {
-    setObjectName(QStringLiteral("fieldBinding"));
     if (source_) {
         connect(source_, &DataSource::dataChanged, this, &FieldBinding::onDataChanged);
         connect(source_, &DataSource::activeChanged, this, [this] { refresh(); });
@@ -32,8 +31,9 @@ FieldBinding::FieldBinding(QWidget* widget, DataSource* source, QString fieldNam
 
 FieldBinding* FieldBinding::of(const QObject* widget)
 {
-    return widget ? widget->findChild<FieldBinding*>(QStringLiteral("fieldBinding"), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    // A widget has at most one binding among its direct children (a name
+    // for it would cost every bound widget a block of extra object data).
+    return widget ? widget->findChild<FieldBinding*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 QWidget* FieldBinding::widget() const
