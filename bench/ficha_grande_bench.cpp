@@ -287,6 +287,22 @@ void medirRecarga(const QString& sistema)
         salida << "            ¡filas distintas! " << filasPropias << " / " << filasPiso << "\n";
 }
 
+// A program folder whose system record has `filas` rows per list, and the
+// record file of it ("ficha.ql06"); the programs started from here on use it.
+QString prepararFicha(const QString& raiz, int filas)
+{
+    QDir().mkpath(raiz);
+    qputenv("QUILLANE_CARPETA_PROGRAMA", raiz.toUtf8());
+    const QString sistema = raiz + "/Ficha del Sistema";
+    QFile::copy(QStringLiteral(QUILLANE_PROGRAM_DIR "/AddFiles.ZireZuzuz"), raiz + "/AddFiles.ZireZuzuz");
+    cfDescomprimir(raiz + "/AddFiles.ZireZuzuz", sistema);
+    LlenarFichaGenerada(sistema, {filas, false, false});
+    cfGenerarCheckSum(sistema);
+    const QString archivo = raiz + "/ficha.ql06";
+    cfComprimir(sistema + "/*.nx1", archivo);
+    return archivo;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -294,26 +310,28 @@ int main(int argc, char** argv)
     QCoreApplication aplicacion(argc, argv);
     std::vector<int> tamanios;
     bool soloExportar = false;  // "--solo-exportar": the export alone at every size
-    for (const QString& a : aplicacion.arguments().mid(1)) {
-        if (a == QLatin1String("--solo-exportar"))
+    QString preparar;           // "--preparar CARPETA N": only make the record there (for profiling)
+    const QStringList argumentos = aplicacion.arguments().mid(1);
+    for (int i = 0; i < argumentos.size(); ++i) {
+        if (argumentos[i] == QLatin1String("--solo-exportar"))
             soloExportar = true;
+        else if (argumentos[i] == QLatin1String("--preparar") && i + 1 < argumentos.size())
+            preparar = argumentos[++i];
         else
-            tamanios.push_back(a.toInt());
+            tamanios.push_back(argumentos[i].toInt());
+    }
+    if (!preparar.isEmpty()) {
+        prepararFicha(preparar, tamanios.empty() ? 1000 : tamanios.front());
+        return 0;
     }
     if (tamanios.empty())
         tamanios = {100, 1000, 10000};
 
     for (int filas : tamanios) {
         QTemporaryDir programa;
-        qputenv("QUILLANE_CARPETA_PROGRAMA", programa.path().toUtf8());
         const QString raiz = programa.path();
         const QString sistema = raiz + "/Ficha del Sistema";
-        QFile::copy(QStringLiteral(QUILLANE_PROGRAM_DIR "/AddFiles.ZireZuzuz"), raiz + "/AddFiles.ZireZuzuz");
-        cfDescomprimir(raiz + "/AddFiles.ZireZuzuz", sistema);
-        LlenarFichaGenerada(sistema, {filas, false, false});
-        cfGenerarCheckSum(sistema);
-        const QString archivo = raiz + "/ficha.ql06";
-        cfComprimir(sistema + "/*.nx1", archivo);
+        const QString archivo = prepararFicha(raiz, filas);
         salida << QString("\n%1 filas por lista: %2 MB sin comprimir, %3 MB comprimida\n")
                       .arg(filas)
                       .arg(double(bytesDe(sistema)) / (1024.0 * 1024.0), 0, 'f', 1)

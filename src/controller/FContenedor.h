@@ -24,11 +24,12 @@ inline constexpr qint64 kMaximoBytesTotales = qint64(2) << 30;     // 2 GiB
 // completada. Por favor vuelva a intentarla.".
 void cfComprimir(const QString& mascara, const QString& archivo);
 
-// The same for files that become ready while the archive is written: each
-// entry's `esperar` runs, on the calling thread, right before its file is
-// read (so that other work on the next files overlaps the compression of
-// this one). A failure of `esperar` ends the operation with that failure;
-// the record file is left as it was.
+// The same for files that become ready one after the other: each entry's
+// `esperar` runs, on the calling thread and in order, before its file is
+// compressed (so that the compression of the files ready so far overlaps
+// the work on the next ones). A failure of `esperar` ends the operation
+// with that failure; the record file is left as it was.
+// Both compress the files on every core, each entry deflated on its own.
 struct TEntradaDiferida {
     QString ruta;
     std::function<void()> esperar;
