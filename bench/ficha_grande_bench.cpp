@@ -152,7 +152,11 @@ QStringList tablasDe(const QString& carpeta)
     return archivos;
 }
 
-const QString kCli = QStringLiteral(QUILLANE_PROGRAM_DIR "/quillane-cli");
+// The program measured: this build's, or another build's named by
+// QUILLANE_BENCH_CLI (to compare two versions on the same records).
+const QString kCli = qEnvironmentVariableIsEmpty("QUILLANE_BENCH_CLI")
+                         ? QStringLiteral(QUILLANE_PROGRAM_DIR "/quillane-cli")
+                         : qEnvironmentVariable("QUILLANE_BENCH_CLI");
 
 void informar(const QString& operacion, double propio, double piso, const QString& herramienta, double meta,
               const QString& unidad = "ms")
