@@ -53,10 +53,32 @@ struct Proceso {
     long picoKb = 0;
 };
 
-// Runs a program (looked up in PATH) with its output to a file; wall time
-// and peak resident memory of that one process.
-Proceso correr(const QString& programa, const QStringList& argumentos, const QString& destino = "/dev/null")
+// GNU time, which reports the peak memory of the program it starts: the
+// peak the kernel gives this process for its own child counts the memory of
+// this process too (the child starts as a copy of it).
+const QString kTime = QStringLiteral("/usr/bin/time");
+
+long leerPicoKb(const QString& archivo)
 {
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().trimmed().split('\n').last().toLong();
+}
+
+// Runs a program (looked up in PATH) with its output to a file; wall time,
+// CPU time and peak resident memory of that one process (the peak only when
+// `pico` is asked and GNU time is there; its start-up is in the times).
+Proceso correr(const QString& programa, const QStringList& argumentos, const QString& destino = "/dev/null",
+               bool pico = false)
+{
+    if (pico && QFileInfo(kTime).isExecutable()) {
+        const QString informe = QDir::temp().filePath("ficha_grande_bench.pico");
+        Proceso p = correr(kTime, QStringList{"-f", "%M", "-o", informe, programa} + argumentos, destino);
+        p.picoKb = leerPicoKb(informe);
+        QFile::remove(informe);
+        return p;
+    }
     std::vector<QByteArray> textos{QFile::encodeName(programa)};
     for (const QString& a : argumentos)
         textos.push_back(QFile::encodeName(a));
@@ -189,7 +211,7 @@ void medirExportar(const QString& raiz, const QString& archivo, int veces)
     const QString extraida = raiz + "/extraida";
     // Both sides write to /dev/null: the disk is not what is measured.
     const Comparacion c = comparar(
-        veces, [&] { return correr(kCli, {"exportar", archivo}); }, [&] { QDir(extraida).removeRecursively(); },
+        veces, [&] { return correr(kCli, {"exportar", archivo}, "/dev/null", true); }, [&] { QDir(extraida).removeRecursively(); },
         [&] {
             Proceso total = correr("unzip", {"-q", "-o", archivo, "-d", extraida});
             for (const QString& tabla : tablasDe(extraida)) {
@@ -214,7 +236,7 @@ void medirGenerar(const QString& raiz, const QString& sistema, int veces)
     const QString generada = raiz + "/generada.ql06";
     const QString zip = raiz + "/zip.ql06";
     const Comparacion c = comparar(
-        veces, [&] { return correr(kCli, {"generar", generada, "--reemplazar"}); },
+        veces, [&] { return correr(kCli, {"generar", generada, "--reemplazar"}, "/dev/null", true); },
         [&] { QFile::remove(zip); },
         [&] { return correr("zip", QStringList{"-9", "-j", "-q", zip} + tablasDe(sistema)); });
     informarProcesos("generar", c, "zip -9 -j", 1.5);

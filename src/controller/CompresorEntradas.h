@@ -11,14 +11,23 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+// The content of an entry made on the worker that compresses it: handed to
+// `usar` while it lasts (a failure is an EError, whose message becomes the
+// entry's `fallo`).
+using TUsarContenido = std::function<void(const char* bytes, std::size_t largo)>;
+using TPrepararContenido = std::function<void(const TUsarContenido& usar)>;
+
 struct TEntradaComprimida {
     QString ruta;
-    std::vector<unsigned char> datos;  // raw deflate stream
+    TPrepararContenido preparar;       // when set, the content (else the file's)
+    std::unique_ptr<unsigned char[]> datos;  // raw deflate stream,
+    std::size_t largo = 0;                   // of this many bytes
     std::uint64_t tamanio = 0;         // bytes before compression
     std::uint32_t crc = 0;
     QString fallo;                     // why it could not be compressed
@@ -32,22 +41,23 @@ public:
     TCompresorEntradas(const TCompresorEntradas&) = delete;
     TCompresorEntradas& operator=(const TCompresorEntradas&) = delete;
 
-    // Queues the file (complete on disk from here on); answers its number.
-    int agregar(const QString& ruta);
+    // Queues the file (complete on disk from here on), or the content
+    // `preparar` makes; answers its number.
+    int agregar(const QString& ruta, TPrepararContenido preparar = {});
     // True once entry `numero` is done (compressed or failed), waiting at
     // most `milisegundos`.
     bool esperar(int numero, int milisegundos);
     // The finished entry; valid while the compressor lives.
     const TEntradaComprimida& entrada(int numero) const { return *entradas_[std::size_t(numero)]; }
-    // Releases the compressed bytes of an entry already written.
-    void liberar(int numero);
 
     // The number of workers that suits this machine.
     static int hilosAdecuados();
 
 private:
     void trabajar();
-    void comprimir(TEntradaComprimida& entrada);
+    void comprimir(TEntradaComprimida& entrada, std::vector<unsigned char>& leido);
+    void comprimirContenido(TEntradaComprimida& entrada);
+    void comprimirBytes(TEntradaComprimida& entrada, const char* bytes, std::size_t largo);
 
     std::mutex mutex_;
     std::condition_variable hayTrabajo_;

@@ -156,9 +156,9 @@ zip_int64_t leerFuenteComprimida(void* datos, void* destino, zip_uint64_t largo,
         f->leidos = 0;
         return esperarComprimida(*f) ? 0 : -1;
     case ZIP_SOURCE_READ: {
-        const std::vector<unsigned char>& bytes = f->compresor->entrada(f->numero).datos;
-        const std::size_t n = std::min<std::size_t>(std::size_t(largo), bytes.size() - f->leidos);
-        std::memcpy(destino, bytes.data() + f->leidos, n);
+        const TEntradaComprimida& entrada = f->compresor->entrada(f->numero);
+        const std::size_t n = std::min<std::size_t>(std::size_t(largo), entrada.largo - f->leidos);
+        std::memcpy(destino, entrada.datos.get() + f->leidos, n);
         f->leidos += n;
         return zip_int64_t(n);
     }
@@ -174,7 +174,7 @@ zip_int64_t leerFuenteComprimida(void* datos, void* destino, zip_uint64_t largo,
         zip_stat_init(estado);
         estado->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
         estado->size = entrada.tamanio;
-        estado->comp_size = entrada.datos.size();
+        estado->comp_size = entrada.largo;
         estado->comp_method = ZIP_CM_DEFLATE;
         estado->crc = entrada.crc;
         estado->mtime = f->datos.st_mtime;
@@ -230,11 +230,10 @@ void agregarEntrada(zip_t* zip, TCompresorEntradas& compresor, int numero)
     }
 }
 
-// Files are compressed on every core as soon as they are ready (a deferred
-// entry once its `esperar` has run, on the calling thread, in order), then
-// written one after the other as the archive takes them.
+// Files are compressed on every core (a prepared entry's content made
+// there first), then written one after the other as the archive takes them.
 void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestino,
-                     const std::vector<TEntradaDiferida>* diferidas = nullptr)
+                     const std::vector<TEntradaPreparada>* preparadas = nullptr)
 {
     const QFileInfo destino(archivoDestino);
     if (!destino.absoluteDir().exists())
@@ -253,12 +252,21 @@ void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestin
     std::vector<int> numeros;
     for (const QFileInfo& archivo : archivos)
         numeros.push_back(compresor.agregar(archivo.filePath()));
-    if (diferidas) {
-        for (const TEntradaDiferida& entrada : *diferidas) {
-            // A failure here ends the operation with it, as it comes.
-            if (entrada.esperar)
-                entrada.esperar();
-            numeros.push_back(compresor.agregar(entrada.ruta));
+    if (preparadas) {
+        for (const TEntradaPreparada& entrada : *preparadas)
+            numeros.push_back(compresor.agregar(entrada.ruta, entrada.preparar));
+        // Each entry's end seen here, in order, where a failure may still
+        // stop everything before the archive is written.
+        for (std::size_t i = 0; i < preparadas->size(); ++i) {
+            const int numero = numeros[archivos.size() + i];
+            while (!compresor.esperar(numero, 50))
+                cfProcesarMensajes();
+            const TEntradaPreparada& entrada = (*preparadas)[i];
+            const QString fallo = compresor.entrada(numero).fallo;
+            if (entrada.alTerminar)
+                entrada.alTerminar(fallo);
+            else if (!fallo.isEmpty())
+                fallar(entrada.ruta + QStringLiteral(": ") + fallo);
         }
     }
 
@@ -456,7 +464,7 @@ void cfComprimir(const QString& mascara, const QString& archivo)
     }
 }
 
-void cfComprimirDiferido(const std::vector<TEntradaDiferida>& entradas, const QString& archivo)
+void cfComprimirPreparado(const std::vector<TEntradaPreparada>& entradas, const QString& archivo)
 {
     registrar("cfComprimir", QStringLiteral("Se comprimirán %1 archivos en el archivo %2").arg(entradas.size()).arg(archivo));
     try {
