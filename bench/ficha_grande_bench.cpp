@@ -258,7 +258,7 @@ void medirGenerar(const QString& raiz, const QString& sistema, int veces)
         if (porcentajeAnterior == 0)
             abrir += tramo;  // disconnecting
         else if (porcentajeAnterior >= 30 && porcentajeAnterior < 50)
-            compactar += tramo;  // integrity code, copies, compaction (compression already under way)
+            compactar += tramo;  // integrity code, each table compacted and compressed
         else if (porcentajeAnterior == 50)
             compactar += tramo * (porcentaje == 50), comprimir += tramo * (porcentaje != 50);
         else if (porcentajeAnterior >= 60)
@@ -268,8 +268,8 @@ void medirGenerar(const QString& raiz, const QString& sistema, int veces)
     });
     const double total = double(reloj.nsecsElapsed()) / 1e6;
     const auto parte = [&](double ms) { return QString::number(ms * 100.0 / total, 'f', 0) + " %"; };
-    salida << QString("            una corrida en el proceso, %1 ms: desconexión %2, copia y compactación %3, "
-                      "resto de la compresión %4, reconexión y limpieza %5\n")
+    salida << QString("            una corrida en el proceso, %1 ms: desconexión %2, compactación y compresión %3, "
+                      "escritura del archivo %4, reconexión y limpieza %5\n")
                   .arg(total, 0, 'f', 1)
                   .arg(parte(abrir), parte(compactar), parte(comprimir), parte(restaurar));
     salida << QString("            tamaño: %1 KB   zip -9: %2 KB\n")
