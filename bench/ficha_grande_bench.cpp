@@ -1,14 +1,15 @@
 // Cost that grows with the record, on records of the generator with 100,
-// 1,000 and 10,000 rows per list (and 50,000 for the export when asked:
-// `ficha_grande_bench 100 1000 10000 50000`):
+// 1,000 and 10,000 rows per list (and 50,000 when asked:
+// `ficha_grande_bench 100 1000 10000 50000`). Whole processes run in turns
+// with their floor; medians of wall time (the goals) and of CPU time.
 //   exportar  quillane-cli exportar (JSON), as a whole process, against
 //             unzip + `sqlite3 .dump` of each table, as whole processes;
 //             peak memory against the unzipped record + 64 MB (goal: within
 //             2 times the floor, memory below that line)
 //   generar   quillane-cli generar, as a whole process, against
 //             `zip -9 -j` of the same table files (goal: 1.5 times); its
-//             steps timed inside one run through the progress callback, so
-//             that they add up to the whole
+//             steps timed inside one run through the progress callback and
+//             shown as shares of that run
 //   recarga   a detail reloaded after its master moved to another row (the
 //             activities of a post), against stepping the same statement,
 //             prepared once, with the SQLite C API over the same files
@@ -48,13 +49,36 @@ QTextStream salida(stdout);
 
 struct Proceso {
     double ms = 0;
+    double cpuMs = 0;  // user + system time of the process
     long picoKb = 0;
 };
 
-// Runs a program (looked up in PATH) with its output to a file; wall time
-// and peak resident memory of that one process.
-Proceso correr(const QString& programa, const QStringList& argumentos, const QString& destino = "/dev/null")
+// GNU time, which reports the peak memory of the program it starts: the
+// peak the kernel gives this process for its own child counts the memory of
+// this process too (the child starts as a copy of it).
+const QString kTime = QStringLiteral("/usr/bin/time");
+
+long leerPicoKb(const QString& archivo)
 {
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().trimmed().split('\n').last().toLong();
+}
+
+// Runs a program (looked up in PATH) with its output to a file; wall time,
+// CPU time and peak resident memory of that one process (the peak only when
+// `pico` is asked and GNU time is there; its start-up is in the times).
+Proceso correr(const QString& programa, const QStringList& argumentos, const QString& destino = "/dev/null",
+               bool pico = false)
+{
+    if (pico && QFileInfo(kTime).isExecutable()) {
+        const QString informe = QDir::temp().filePath("ficha_grande_bench.pico");
+        Proceso p = correr(kTime, QStringList{"-f", "%M", "-o", informe, programa} + argumentos, destino);
+        p.picoKb = leerPicoKb(informe);
+        QFile::remove(informe);
+        return p;
+    }
     std::vector<QByteArray> textos{QFile::encodeName(programa)};
     for (const QString& a : argumentos)
         textos.push_back(QFile::encodeName(a));
@@ -82,7 +106,18 @@ Proceso correr(const QString& programa, const QStringList& argumentos, const QSt
         std::fprintf(stderr, "falló: %s\n", argv[0]);
         std::exit(1);
     }
-    return {(fin.tv_sec - inicio.tv_sec) * 1e3 + (fin.tv_nsec - inicio.tv_nsec) / 1e6, uso.ru_maxrss};
+    const auto msDe = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {(fin.tv_sec - inicio.tv_sec) * 1e3 + (fin.tv_nsec - inicio.tv_nsec) / 1e6,
+            msDe(uso.ru_utime) + msDe(uso.ru_stime), uso.ru_maxrss};
+}
+
+// Several processes one after the other, as one figure.
+Proceso& operator+=(Proceso& total, const Proceso& otro)
+{
+    total.ms += otro.ms;
+    total.cpuMs += otro.cpuMs;
+    total.picoKb = std::max(total.picoKb, otro.picoKb);
+    return total;
 }
 
 double mediana(std::vector<double> v)
@@ -91,15 +126,29 @@ double mediana(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-double medir(int veces, const std::function<void()>& preparar, const std::function<double()>& trabajo)
+// The subject and its floor run in turns (a load that comes and goes
+// weighs on both); the medians of wall and CPU time of each.
+struct Comparacion {
+    Proceso propio;
+    Proceso piso;
+};
+
+Comparacion comparar(int veces, const std::function<Proceso()>& propio, const std::function<void()>& prepararPiso,
+                     const std::function<Proceso()>& piso)
 {
-    std::vector<double> tiempos;
+    std::vector<double> ms[2], cpu[2];
+    long pico[2] = {0, 0};
     for (int i = 0; i < veces; ++i) {
-        if (preparar)
-            preparar();
-        tiempos.push_back(trabajo());
+        for (int lado = 0; lado < 2; ++lado) {
+            if (lado == 1 && prepararPiso)
+                prepararPiso();
+            const Proceso p = lado == 0 ? propio() : piso();
+            ms[lado].push_back(p.ms);
+            cpu[lado].push_back(p.cpuMs);
+            pico[lado] = std::max(pico[lado], p.picoKb);
+        }
     }
-    return mediana(tiempos);
+    return {{mediana(ms[0]), mediana(cpu[0]), pico[0]}, {mediana(ms[1]), mediana(cpu[1]), pico[1]}};
 }
 
 double cpuMs()
@@ -125,7 +174,11 @@ QStringList tablasDe(const QString& carpeta)
     return archivos;
 }
 
-const QString kCli = QStringLiteral(QUILLANE_PROGRAM_DIR "/quillane-cli");
+// The program measured: this build's, or another build's named by
+// QUILLANE_BENCH_CLI (to compare two versions on the same records).
+const QString kCli = qEnvironmentVariableIsEmpty("QUILLANE_BENCH_CLI")
+                         ? QStringLiteral(QUILLANE_PROGRAM_DIR "/quillane-cli")
+                         : qEnvironmentVariable("QUILLANE_BENCH_CLI");
 
 void informar(const QString& operacion, double propio, double piso, const QString& herramienta, double meta,
               const QString& unidad = "ms")
@@ -141,50 +194,60 @@ void informar(const QString& operacion, double propio, double piso, const QStrin
     salida.flush();
 }
 
+// Wall time (the goal) and CPU time (steadier on a loaded machine) of a
+// comparison of whole processes.
+void informarProcesos(const QString& operacion, const Comparacion& c, const QString& herramienta, double meta)
+{
+    informar(operacion, c.propio.ms, c.piso.ms, herramienta, meta);
+    salida << QString("            CPU %1 ms   %2 ms   relación %3x\n")
+                  .arg(c.propio.cpuMs, 0, 'f', 1)
+                  .arg(c.piso.cpuMs, 0, 'f', 1)
+                  .arg(c.propio.cpuMs / c.piso.cpuMs, 0, 'f', 2);
+}
+
 // The export of the record file against unzip + .dump of every table.
 void medirExportar(const QString& raiz, const QString& archivo, int veces)
 {
     const QString extraida = raiz + "/extraida";
-    Proceso ultimo;
     // Both sides write to /dev/null: the disk is not what is measured.
-    const double propio = medir(veces, {}, [&] {
-        ultimo = correr(kCli, {"exportar", archivo});
-        return ultimo.ms;
-    });
-    const double piso = medir(veces, [&] { QDir(extraida).removeRecursively(); }, [&] {
-        double ms = correr("unzip", {"-q", "-o", archivo, "-d", extraida}).ms;
-        for (const QString& tabla : tablasDe(extraida)) {
-            if (!tabla.endsWith("CheckSum.nx1"))
-                ms += correr("sqlite3", {tabla, ".dump"}).ms;
-        }
-        return ms;
-    });
+    const Comparacion c = comparar(
+        veces, [&] { return correr(kCli, {"exportar", archivo}, "/dev/null", true); }, [&] { QDir(extraida).removeRecursively(); },
+        [&] {
+            Proceso total = correr("unzip", {"-q", "-o", archivo, "-d", extraida});
+            for (const QString& tabla : tablasDe(extraida)) {
+                if (!tabla.endsWith("CheckSum.nx1"))
+                    total += correr("sqlite3", {tabla, ".dump"});
+            }
+            return total;
+        });
     const double descomprimidoMb = double(bytesDe(extraida)) / (1024.0 * 1024.0);
-    informar("exportar", propio, piso, "unzip + sqlite3 .dump por tabla", 2.0);
+    informarProcesos("exportar", c, "unzip + sqlite3 .dump por tabla", 2.0);
+    const double picoMb = double(c.propio.picoKb) / 1024.0;
     salida << QString("            memoria pico %1 MB; ficha descomprimida %2 MB + 64 MB = %3 MB%4\n")
-                  .arg(double(ultimo.picoKb) / 1024.0, 0, 'f', 1)
+                  .arg(picoMb, 0, 'f', 1)
                   .arg(descomprimidoMb, 0, 'f', 1)
                   .arg(descomprimidoMb + 64, 0, 'f', 1)
-                  .arg(double(ultimo.picoKb) / 1024.0 < descomprimidoMb + 64 ? "" : "   SUPERADA");
-
+                  .arg(picoMb < descomprimidoMb + 64 ? "" : "   SUPERADA");
 }
 
 // Generation as the command does it, against zip -9 -j of the same files.
 void medirGenerar(const QString& raiz, const QString& sistema, int veces)
 {
     const QString generada = raiz + "/generada.ql06";
-    const double propio =
-        medir(veces, {}, [&] { return correr(kCli, {"generar", generada, "--reemplazar"}).ms; });
     const QString zip = raiz + "/zip.ql06";
-    const double piso = medir(veces, [&] { QFile::remove(zip); }, [&] {
-        return correr("zip", QStringList{"-9", "-j", "-q", zip} + tablasDe(sistema)).ms;
-    });
-    informar("generar", propio, piso, "zip -9 -j", 1.5);
+    const Comparacion c = comparar(
+        veces, [&] { return correr(kCli, {"generar", generada, "--reemplazar"}, "/dev/null", true); },
+        [&] { QFile::remove(zip); },
+        [&] { return correr("zip", QStringList{"-9", "-j", "-q", zip} + tablasDe(sistema)); });
+    informarProcesos("generar", c, "zip -9 -j", 1.5);
+    salida << QString("            memoria pico %1 MB\n").arg(double(c.propio.picoKb) / 1024.0, 0, 'f', 1);
 
-    // Its steps in one run of the same work in this process.
+    // Its steps in one run of the same work in this process, as the command
+    // does it (the system record connected and let go, no query opened), as
+    // shares of that run: they add up to it.
     TdmQuillane modulo;
     modulo.ConectarFichaSistema();
-    modulo.AbrirConsultas();
+    modulo.Desconectar();
     QElapsedTimer reloj;
     reloj.start();
     double abrir = 0, compactar = 0, comprimir = 0, restaurar = 0, anterior = 0;
@@ -195,22 +258,20 @@ void medirGenerar(const QString& raiz, const QString& sistema, int veces)
         if (porcentajeAnterior == 0)
             abrir += tramo;  // disconnecting
         else if (porcentajeAnterior >= 30 && porcentajeAnterior < 50)
-            compactar += tramo;  // integrity code, copies, compaction
+            compactar += tramo;  // integrity code, each table compacted and compressed
         else if (porcentajeAnterior == 50)
             compactar += tramo * (porcentaje == 50), comprimir += tramo * (porcentaje != 50);
-        else if (porcentajeAnterior == 60)
+        else if (porcentajeAnterior >= 60)
             restaurar += tramo;
         anterior = ahora;
         porcentajeAnterior = porcentaje;
     });
     const double total = double(reloj.nsecsElapsed()) / 1e6;
-    salida << QString("            en el proceso: %1 ms = desconexión %2 + copia y compactación %3 + compresión %4 "
-                      "+ reconexión y consultas %5\n")
+    const auto parte = [&](double ms) { return QString::number(ms * 100.0 / total, 'f', 0) + " %"; };
+    salida << QString("            una corrida en el proceso, %1 ms: desconexión %2, compactación y compresión %3, "
+                      "escritura del archivo %4, reconexión y limpieza %5\n")
                   .arg(total, 0, 'f', 1)
-                  .arg(abrir, 0, 'f', 1)
-                  .arg(compactar, 0, 'f', 1)
-                  .arg(comprimir, 0, 'f', 1)
-                  .arg(restaurar, 0, 'f', 1);
+                  .arg(parte(abrir), parte(compactar), parte(comprimir), parte(restaurar));
     salida << QString("            tamaño: %1 KB   zip -9: %2 KB\n")
                   .arg(QFileInfo(generada).size() / 1024.0, 0, 'f', 1)
                   .arg(QFileInfo(zip).size() / 1024.0, 0, 'f', 1);
@@ -287,6 +348,22 @@ void medirRecarga(const QString& sistema)
         salida << "            ¡filas distintas! " << filasPropias << " / " << filasPiso << "\n";
 }
 
+// A program folder whose system record has `filas` rows per list, and the
+// record file of it ("ficha.ql06"); the programs started from here on use it.
+QString prepararFicha(const QString& raiz, int filas)
+{
+    QDir().mkpath(raiz);
+    qputenv("QUILLANE_CARPETA_PROGRAMA", raiz.toUtf8());
+    const QString sistema = raiz + "/Ficha del Sistema";
+    QFile::copy(QStringLiteral(QUILLANE_PROGRAM_DIR "/AddFiles.ZireZuzuz"), raiz + "/AddFiles.ZireZuzuz");
+    cfDescomprimir(raiz + "/AddFiles.ZireZuzuz", sistema);
+    LlenarFichaGenerada(sistema, {filas, false, false});
+    cfGenerarCheckSum(sistema);
+    const QString archivo = raiz + "/ficha.ql06";
+    cfComprimir(sistema + "/*.nx1", archivo);
+    return archivo;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -294,36 +371,39 @@ int main(int argc, char** argv)
     QCoreApplication aplicacion(argc, argv);
     std::vector<int> tamanios;
     bool soloExportar = false;  // "--solo-exportar": the export alone at every size
-    for (const QString& a : aplicacion.arguments().mid(1)) {
-        if (a == QLatin1String("--solo-exportar"))
+    QString preparar;           // "--preparar CARPETA N": only make the record there (for profiling)
+    const QStringList argumentos = aplicacion.arguments().mid(1);
+    for (int i = 0; i < argumentos.size(); ++i) {
+        if (argumentos[i] == QLatin1String("--solo-exportar"))
             soloExportar = true;
+        else if (argumentos[i] == QLatin1String("--preparar") && i + 1 < argumentos.size())
+            preparar = argumentos[++i];
         else
-            tamanios.push_back(a.toInt());
+            tamanios.push_back(argumentos[i].toInt());
+    }
+    if (!preparar.isEmpty()) {
+        prepararFicha(preparar, tamanios.empty() ? 1000 : tamanios.front());
+        return 0;
     }
     if (tamanios.empty())
         tamanios = {100, 1000, 10000};
 
     for (int filas : tamanios) {
         QTemporaryDir programa;
-        qputenv("QUILLANE_CARPETA_PROGRAMA", programa.path().toUtf8());
         const QString raiz = programa.path();
         const QString sistema = raiz + "/Ficha del Sistema";
-        QFile::copy(QStringLiteral(QUILLANE_PROGRAM_DIR "/AddFiles.ZireZuzuz"), raiz + "/AddFiles.ZireZuzuz");
-        cfDescomprimir(raiz + "/AddFiles.ZireZuzuz", sistema);
-        LlenarFichaGenerada(sistema, {filas, false, false});
-        cfGenerarCheckSum(sistema);
-        const QString archivo = raiz + "/ficha.ql06";
-        cfComprimir(sistema + "/*.nx1", archivo);
+        const QString archivo = prepararFicha(raiz, filas);
         salida << QString("\n%1 filas por lista: %2 MB sin comprimir, %3 MB comprimida\n")
                       .arg(filas)
                       .arg(double(bytesDe(sistema)) / (1024.0 * 1024.0), 0, 'f', 1)
                       .arg(double(QFileInfo(archivo).size()) / (1024.0 * 1024.0), 0, 'f', 1);
-        const int veces = filas >= 50000 ? 1 : filas >= 10000 ? 3 : 5;
+        const int veces = filas >= 10000 ? 3 : 5;
         medirExportar(raiz, archivo, veces);
-        if (filas >= 50000 || soloExportar)
-            continue;  // the export alone at that size
+        if (soloExportar)
+            continue;
         medirGenerar(raiz, sistema, veces);
-        medirRecarga(sistema);
+        if (filas <= 10000)
+            medirRecarga(sistema);
     }
     return 0;
 }

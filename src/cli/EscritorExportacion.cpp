@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <cmath>
 #include <numeric>
 
@@ -13,39 +17,49 @@ namespace {
 
 constexpr qsizetype kBloque = 256 * 1024;
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+// The length of the strict UTF-8 sequence that starts at `p` with a byte
+// past ASCII (no overlong forms, no surrogates, nothing past U+10FFFF), or 0
+// when the bytes there are not one.
+int largoSecuencia(const unsigned char* p, const unsigned char* fin)
+{
+    const unsigned char c = *p;
+    int resto = 0;
+    unsigned minimo = 0;
+    unsigned punto = 0;
+    if ((c & 0xE0) == 0xC0) {
+        resto = 1, minimo = 0x80, punto = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        resto = 2, minimo = 0x800, punto = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        resto = 3, minimo = 0x10000, punto = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (fin - p <= resto)
+        return 0;
+    for (int i = 1; i <= resto; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        punto = (punto << 6) | (p[i] & 0x3F);
+    }
+    if (punto < minimo || punto > 0x10FFFF || (punto >= 0xD800 && punto <= 0xDFFF))
+        return 0;
+    return resto + 1;
+}
+
 bool utf8Valido(std::string_view texto)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(texto.data());
     const auto* const fin = p + texto.size();
     while (p < fin) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
+        if (*p < 0x80) {
             ++p;
             continue;
         }
-        int resto = 0;
-        unsigned minimo = 0;
-        unsigned punto = 0;
-        if ((c & 0xE0) == 0xC0) {
-            resto = 1, minimo = 0x80, punto = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            resto = 2, minimo = 0x800, punto = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            resto = 3, minimo = 0x10000, punto = c & 0x07;
-        } else {
+        const int largo = largoSecuencia(p, fin);
+        if (largo == 0)
             return false;
-        }
-        if (fin - p <= resto)
-            return false;
-        for (int i = 1; i <= resto; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            punto = (punto << 6) | (p[i] & 0x3F);
-        }
-        if (punto < minimo || punto > 0x10FFFF || (punto >= 0xD800 && punto <= 0xDFFF))
-            return false;
-        p += resto + 1;
+        p += largo;
     }
     return true;
 }
@@ -62,19 +76,61 @@ std::string_view textoLegible(std::string_view texto, QByteArray& reparado)
 
 // ---------------------------------------------------------------- JSON
 
-void escaparJson(std::string_view texto, QByteArray& salida)
+// Bytes a JSON string cannot hold as they are: control characters, the
+// quote and the backslash.
+struct TablaEscape {
+    bool escapar[256] = {};
+    constexpr TablaEscape()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            escapar[c] = true;
+        escapar[int('"')] = escapar[int('\\')] = true;
+    }
+};
+constexpr TablaEscape kEscape;
+
+// True when none of the eight bytes needs a look of its own: all ASCII,
+// none a control character, a quote or a backslash.
+bool ochoComunes(std::uint64_t ocho)
+{
+    constexpr std::uint64_t unos = 0x0101010101010101ULL;
+    constexpr std::uint64_t altos = 0x8080808080808080ULL;
+    const auto hayCero = [](std::uint64_t x) { return (x - unos) & ~x & altos; };
+    return ((ocho & altos) | ((ocho - unos * 0x20) & ~ocho & altos) | hayCero(ocho ^ (unos * '"')) |
+            hayCero(ocho ^ (unos * '\\'))) == 0;
+}
+
+// Appends the text escaped; false (with part of it appended) when it is not
+// strict UTF-8.
+bool escaparUtf8(std::string_view texto, std::string& salida)
 {
     static const char* const hex = "0123456789abcdef";
-    QByteArray reparado;
-    const std::string_view legible = textoLegible(texto, reparado);
-    const char* desde = legible.data();
-    const char* const fin = desde + legible.size();
-    for (const char* p = desde; p < fin; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != '"' && c != '\\')
+    const auto* desde = reinterpret_cast<const unsigned char*>(texto.data());
+    const auto* const fin = desde + texto.size();
+    const auto* p = desde;
+    while (p < fin) {
+        std::uint64_t ocho = 0;
+        if (fin - p >= 8) {
+            std::memcpy(&ocho, p, 8);
+            if (ochoComunes(ocho)) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        if (c >= 0x80) {
+            const int largo = largoSecuencia(p, fin);
+            if (largo == 0)
+                return false;
+            p += largo;
             continue;
-        salida.append(desde, p - desde);
-        desde = p + 1;
+        }
+        if (!kEscape.escapar[c]) {
+            ++p;
+            continue;
+        }
+        salida.append(reinterpret_cast<const char*>(desde), std::size_t(p - desde));
+        desde = ++p;
         switch (c) {
         case '"': salida += "\\\""; break;
         case '\\': salida += "\\\\"; break;
@@ -89,7 +145,26 @@ void escaparJson(std::string_view texto, QByteArray& salida)
             salida += hex[c & 0xF];
         }
     }
-    salida.append(desde, fin - desde);
+    salida.append(reinterpret_cast<const char*>(desde), std::size_t(fin - desde));
+    return true;
+}
+
+// The text as a JSON string's content: as the program reads it (see
+// textoLegible), then escaped.
+void escaparJson(std::string_view texto, std::string& salida)
+{
+    const std::size_t antes = salida.size();
+    if (escaparUtf8(texto, salida))
+        return;
+    salida.resize(antes);
+    QByteArray reparado;
+    escaparUtf8(textoLegible(texto, reparado), salida);
+}
+
+std::string utf8De(const QString& texto)
+{
+    const QByteArray bytes = texto.toUtf8();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
 class TEscritorJson : public TEscritorExportacion {
@@ -104,7 +179,7 @@ public:
     {
         separar(primeraSeccion_);
         buffer_ += "    \"";
-        escaparJson(nombre.toUtf8().toStdString(), buffer_);
+        escaparJson(utf8De(nombre), buffer_);
         buffer_ += "\": {\n";
         primeraLista_ = true;
     }
@@ -113,7 +188,7 @@ public:
     {
         separar(primeraLista_);
         buffer_ += "        \"";
-        escaparJson(nombre.toUtf8().toStdString(), buffer_);
+        escaparJson(utf8De(nombre), buffer_);
         buffer_ += "\": [\n";
         // A row object lists its keys in order; the last of equal keys wins.
         orden_.resize(std::size_t(columnas.size()));
@@ -126,10 +201,12 @@ public:
             unicas.push_back(orden_[i]);
         }
         orden_ = std::move(unicas);
+        // Each key with what goes before it: the first after the row's
+        // opening, the others after the previous value.
         claves_.clear();
-        for (int columna : orden_) {
-            QByteArray clave = "                \"";
-            escaparJson(columnas[columna].toUtf8().toStdString(), clave);
+        for (std::size_t i = 0; i < orden_.size(); ++i) {
+            std::string clave = i == 0 ? "\n                \"" : ",\n                \"";
+            escaparJson(utf8De(columnas[orden_[i]]), clave);
             clave += "\": ";
             claves_.push_back(std::move(clave));
         }
@@ -138,17 +215,13 @@ public:
 
     void escribirFila(const std::vector<TValorExportado>& valores) override
     {
-        buffer_ += primeraFila_ ? "            {\n" : ",\n            {\n";
+        buffer_ += primeraFila_ ? std::string_view("            {") : std::string_view(",\n            {");
         primeraFila_ = false;
         for (std::size_t i = 0; i < orden_.size(); ++i) {
-            if (i > 0)
-                buffer_ += ",\n";
             buffer_ += claves_[i];
             escribirValor(valores[std::size_t(orden_[i])]);
         }
-        if (!orden_.empty())
-            buffer_ += '\n';
-        buffer_ += "            }";
+        buffer_ += "\n            }";
         vaciarSiLleno();
     }
 
@@ -165,8 +238,7 @@ public:
     void terminar() override
     {
         buffer_ += primeraSeccion_ ? "}\n" : "\n}\n";
-        destino_(buffer_);
-        buffer_.clear();
+        vaciar();
     }
 
 private:
@@ -182,10 +254,16 @@ private:
         switch (valor.clase) {
         case TValorExportado::Nulo: buffer_ += "null"; break;
         case TValorExportado::Logico: buffer_ += valor.entero ? "true" : "false"; break;
-        case TValorExportado::Entero: buffer_ += QByteArray::number(valor.entero); break;
+        case TValorExportado::Entero: {
+            char cifras[24];
+            const auto fin = std::to_chars(cifras, cifras + sizeof cifras, valor.entero).ptr;
+            buffer_.append(cifras, std::size_t(fin - cifras));
+            break;
+        }
         case TValorExportado::Real:
-            buffer_ += std::isfinite(valor.real) ? QByteArray::number(valor.real, 'g', QLocale::FloatingPointShortest)
-                                                 : QByteArray("null");
+            buffer_ += std::isfinite(valor.real)
+                           ? QByteArray::number(valor.real, 'g', QLocale::FloatingPointShortest).toStdString()
+                           : std::string("null");
             break;
         case TValorExportado::Texto:
             buffer_ += '"';
@@ -197,19 +275,24 @@ private:
 
     void vaciarSiLleno()
     {
-        if (buffer_.size() < kBloque)
-            return;
-        destino_(buffer_);
+        if (buffer_.size() >= std::size_t(kBloque))
+            vaciar();
+    }
+
+    // The block goes out without a copy; the buffer keeps its room.
+    void vaciar()
+    {
+        destino_(QByteArray::fromRawData(buffer_.data(), qsizetype(buffer_.size())));
         buffer_.clear();
     }
 
     std::function<void(const QByteArray&)> destino_;
-    QByteArray buffer_;
+    std::string buffer_;
     bool primeraSeccion_ = true;
     bool primeraLista_ = true;
     bool primeraFila_ = true;
     std::vector<int> orden_;
-    std::vector<QByteArray> claves_;
+    std::vector<std::string> claves_;
 };
 
 // ---------------------------------------------------------------- CSV
@@ -280,7 +363,7 @@ private:
     {
         if (!archivo_->write(buffer_))
             fallar();
-        buffer_.clear();
+        buffer_.resize(0);  // keeps its room
     }
 
     [[noreturn]] void fallar()

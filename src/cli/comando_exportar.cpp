@@ -5,6 +5,7 @@
 #include "FichaCli.h"
 #include "NxDatabase.h"
 #include "NxSqlite.h"
+#include "NxTextPool.h"
 #include "RecorridoConsultas.h"
 #include "TnxMemQuery.h"
 #include "dmQuillane.h"
@@ -86,6 +87,33 @@ public:
         valor.texto = std::string_view(textos_[i].constData(), std::size_t(textos_[i].size()));
     }
 
+    // A query's field from its cell: texts, whole numbers, Booleans and
+    // empty values straight from the engine's bytes, the rest (dates,
+    // conversions) as the query would load them.
+    void desdeCeldaDeCampo(std::size_t i, const Field& campo, const NxCell& celda, NxTextPool& textos)
+    {
+        TValorExportado& valor = valores_[i];
+        valor = {};
+        if (celda.type == SQLITE_NULL)
+            return;
+        if (celda.type == SQLITE_TEXT && campo.type() == FieldType::Text) {
+            valor.clase = TValorExportado::Texto;
+            valor.texto = celda.bytes;
+            return;
+        }
+        if (celda.type == SQLITE_INTEGER && campo.type() == FieldType::Integer) {
+            valor.clase = TValorExportado::Entero;
+            valor.entero = celda.integer;
+            return;
+        }
+        if (celda.type == SQLITE_INTEGER && campo.type() == FieldType::Boolean) {
+            valor.clase = TValorExportado::Logico;
+            valor.entero = celda.integer != 0;
+            return;
+        }
+        desdeCampo(i, TnxMemQuery::valorDeCelda(campo, celda, textos));
+    }
+
 private:
     std::vector<TValorExportado> valores_;
     std::vector<QByteArray> textos_;
@@ -133,10 +161,16 @@ void exportarConsultas(TdmQuillane& modulo, TEscritorExportacion& escritor)
         for (int i = 0; i < consulta->fieldCount(); ++i)
             columnas << consulta->field(i).name();
         escritor.iniciarLista(consulta->objectName(), columnas);
-        fila.reiniciar(std::size_t(columnas.size()));
-        RecorrerConsulta(*consulta, [&](const QVector<QVariant>& valores) {
-            for (qsizetype i = 0; i < valores.size(); ++i)
-                fila.desdeCampo(std::size_t(i), valores[i]);
+        const std::size_t campos = std::size_t(columnas.size());
+        fila.reiniciar(campos);
+        std::vector<NxTextPool> textos(campos);
+        RecorrerConsultaCeldas(*consulta, [&](const NxRow& resultado, const std::vector<int>& columnaDe) {
+            for (std::size_t i = 0; i < campos; ++i) {
+                if (columnaDe[i] < 0)
+                    fila.desdeCampo(i, QVariant());
+                else
+                    fila.desdeCeldaDeCampo(i, consulta->field(int(i)), resultado.cell(columnaDe[i]), textos[i]);
+            }
             escritor.escribirFila(fila.valores());
         });
         escritor.terminarLista();

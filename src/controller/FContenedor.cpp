@@ -1,5 +1,6 @@
 #include "FContenedor.h"
 
+#include "CompresorEntradas.h"
 #include "FControlador.h"
 #include "atomic_file.h"
 #include "errors.h"
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -119,98 +121,80 @@ QFileInfoList archivosDeLaMascara(const QString& mascara, const QString& archivo
     return archivos;
 }
 
-void agregarEntrada(zip_t* zip, const QFileInfo& archivo)
-{
-    zip_source_t* origen = zip_source_file(zip, QFile::encodeName(archivo.filePath()).constData(), 0, -1);
-    if (!origen)
-        fallar(archivo.filePath() + QStringLiteral(": ") + errorDeZip(zip));
-    const zip_int64_t indice =
-        zip_file_add(zip, archivo.fileName().toUtf8().constData(), origen, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (indice < 0) {
-        zip_source_free(origen);
-        fallar(archivo.filePath() + QStringLiteral(": ") + errorDeZip(zip));
-    }
-    if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(indice), ZIP_CM_DEFLATE, 9) < 0)
-        fallar(errorDeZip(zip));
-}
-
-// A file whose content is ready only once `esperar` returns.
-struct FuenteDiferida {
-    TEntradaDiferida entrada;
-    std::exception_ptr* fallo;  // the first failure of any entry
-    QFile archivo;
-    bool lista = false;
+// An entry whose deflated bytes come from the compressor: the archive
+// library copies them as they are, with their size and CRC.
+struct FuenteComprimida {
+    TCompresorEntradas* compresor;
+    int numero;
     struct stat datos {};
+    std::size_t leidos = 0;
+    bool esperada = false;
     zip_error_t error{};
 };
 
-bool prepararFuente(FuenteDiferida& f)
+// Waits (keeping the window painted) for the entry's compression.
+bool esperarComprimida(FuenteComprimida& f)
 {
-    if (f.lista)
+    if (f.esperada)
         return true;
-    try {
-        f.entrada.esperar();
-    } catch (...) {
-        if (!*f.fallo)
-            *f.fallo = std::current_exception();
+    while (!f.compresor->esperar(f.numero, 50))
+        cfProcesarMensajes();
+    const TEntradaComprimida& entrada = f.compresor->entrada(f.numero);
+    if (!entrada.fallo.isEmpty() || ::stat(QFile::encodeName(entrada.ruta).constData(), &f.datos) != 0) {
         zip_error_set(&f.error, ZIP_ER_READ, 0);
         return false;
     }
-    if (::stat(QFile::encodeName(f.entrada.ruta).constData(), &f.datos) != 0) {
-        zip_error_set(&f.error, ZIP_ER_READ, errno);
-        return false;
-    }
-    f.lista = true;
+    f.esperada = true;
     return true;
 }
 
-zip_int64_t leerFuenteDiferida(void* datos, void* destino, zip_uint64_t largo, zip_source_cmd_t orden)
+zip_int64_t leerFuenteComprimida(void* datos, void* destino, zip_uint64_t largo, zip_source_cmd_t orden)
 {
-    auto* f = static_cast<FuenteDiferida*>(datos);
+    auto* f = static_cast<FuenteComprimida*>(datos);
     switch (orden) {
     case ZIP_SOURCE_OPEN:
-        if (!prepararFuente(*f))
-            return -1;
-        f->archivo.setFileName(f->entrada.ruta);
-        if (!f->archivo.open(QIODevice::ReadOnly)) {
-            zip_error_set(&f->error, ZIP_ER_OPEN, 0);
-            return -1;
-        }
-        return 0;
+        f->leidos = 0;
+        return esperarComprimida(*f) ? 0 : -1;
     case ZIP_SOURCE_READ: {
-        const qint64 leidos = f->archivo.read(static_cast<char*>(destino), qint64(largo));
-        if (leidos < 0) {
-            zip_error_set(&f->error, ZIP_ER_READ, 0);
-            return -1;
-        }
-        return leidos;
+        const TEntradaComprimida& entrada = f->compresor->entrada(f->numero);
+        const std::size_t n = std::min<std::size_t>(std::size_t(largo), entrada.largo - f->leidos);
+        std::memcpy(destino, entrada.datos.get() + f->leidos, n);
+        f->leidos += n;
+        return zip_int64_t(n);
     }
     case ZIP_SOURCE_CLOSE:
-        f->archivo.close();
         return 0;
     case ZIP_SOURCE_STAT: {
-        if (!prepararFuente(*f))
+        if (!esperarComprimida(*f))
             return -1;
         auto* estado = ZIP_SOURCE_GET_ARGS(zip_stat_t, destino, largo, &f->error);
         if (!estado)
             return -1;
+        const TEntradaComprimida& entrada = f->compresor->entrada(f->numero);
         zip_stat_init(estado);
-        estado->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
-        estado->size = zip_uint64_t(f->datos.st_size);
+        estado->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
+        estado->size = entrada.tamanio;
+        estado->comp_size = entrada.largo;
+        estado->comp_method = ZIP_CM_DEFLATE;
+        estado->crc = entrada.crc;
         estado->mtime = f->datos.st_mtime;
         return sizeof(*estado);
     }
     case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
-        // As a file source describes its file: a Unix regular file.
-        if (!prepararFuente(*f))
+        // As the library describes a file it deflates itself at the
+        // strongest level: a Unix regular file, "maximum compression".
+        if (!esperarComprimida(*f))
             return -1;
         auto* atributos = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, destino, largo, &f->error);
         if (!atributos)
             return -1;
         zip_file_attributes_init(atributos);
-        atributos->valid = ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES;
+        atributos->valid = ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES |
+                           ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
         atributos->host_system = ZIP_OPSYS_UNIX;
         atributos->external_file_attributes = zip_uint32_t(f->datos.st_mode) << 16;
+        atributos->general_purpose_bit_flags = 0x02;
+        atributos->general_purpose_bit_mask = 0x06;
         return sizeof(*atributos);
     }
     case ZIP_SOURCE_ERROR:
@@ -228,8 +212,28 @@ zip_int64_t leerFuenteDiferida(void* datos, void* destino, zip_uint64_t largo, z
     }
 }
 
+void agregarEntrada(zip_t* zip, TCompresorEntradas& compresor, int numero)
+{
+    const QString ruta = compresor.entrada(numero).ruta;
+    auto* datos = new FuenteComprimida{&compresor, numero};
+    zip_error_init(&datos->error);
+    zip_source_t* origen = zip_source_function(zip, &leerFuenteComprimida, datos);
+    if (!origen) {
+        delete datos;
+        fallar(ruta + QStringLiteral(": ") + errorDeZip(zip));
+    }
+    const zip_int64_t indice =
+        zip_file_add(zip, QFileInfo(ruta).fileName().toUtf8().constData(), origen, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (indice < 0) {
+        zip_source_free(origen);
+        fallar(ruta + QStringLiteral(": ") + errorDeZip(zip));
+    }
+}
+
+// Files are compressed on every core (a prepared entry's content made
+// there first), then written one after the other as the archive takes them.
 void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestino,
-                     const std::vector<TEntradaDiferida>* diferidas = nullptr, std::exception_ptr* fallo = nullptr)
+                     const std::vector<TEntradaPreparada>* preparadas = nullptr)
 {
     const QFileInfo destino(archivoDestino);
     if (!destino.absoluteDir().exists())
@@ -244,35 +248,42 @@ void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestin
     if (!nuevo.open())
         fallar(nuevo.errorString());
 
+    TCompresorEntradas compresor(TCompresorEntradas::hilosAdecuados());
+    std::vector<int> numeros;
+    for (const QFileInfo& archivo : archivos)
+        numeros.push_back(compresor.agregar(archivo.filePath()));
+    if (preparadas) {
+        for (const TEntradaPreparada& entrada : *preparadas)
+            numeros.push_back(compresor.agregar(entrada.ruta, entrada.preparar));
+        // Each entry's end seen here, in order, where a failure may still
+        // stop everything before the archive is written.
+        for (std::size_t i = 0; i < preparadas->size(); ++i) {
+            const int numero = numeros[archivos.size() + i];
+            while (!compresor.esperar(numero, 50))
+                cfProcesarMensajes();
+            const TEntradaPreparada& entrada = (*preparadas)[i];
+            const QString fallo = compresor.entrada(numero).fallo;
+            if (entrada.alTerminar)
+                entrada.alTerminar(fallo);
+            else if (!fallo.isEmpty())
+                fallar(entrada.ruta + QStringLiteral(": ") + fallo);
+        }
+    }
+
     int codigo = 0;
     ArchivoZip zip(zip_open(QFile::encodeName(nuevo.temporaryPath()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo));
     if (!zip)
         fallar(errorDeApertura(codigo));
-    for (const QFileInfo& archivo : archivos)
-        agregarEntrada(zip.get(), archivo);
-    if (diferidas) {
-        for (const TEntradaDiferida& entrada : *diferidas) {
-            auto* datos = new FuenteDiferida{entrada, fallo};
-            zip_error_init(&datos->error);
-            zip_source_t* origen = zip_source_function(zip.get(), &leerFuenteDiferida, datos);
-            if (!origen) {
-                delete datos;
-                fallar(entrada.ruta + QStringLiteral(": ") + errorDeZip(zip.get()));
-            }
-            const zip_int64_t indice = zip_file_add(zip.get(), QFileInfo(entrada.ruta).fileName().toUtf8().constData(),
-                                                    origen, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-            if (indice < 0) {
-                zip_source_free(origen);
-                fallar(entrada.ruta + QStringLiteral(": ") + errorDeZip(zip.get()));
-            }
-            if (zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(indice), ZIP_CM_DEFLATE, 9) < 0)
-                fallar(errorDeZip(zip.get()));
-        }
-    }
+    for (const int numero : numeros)
+        agregarEntrada(zip.get(), compresor, numero);
     if (zip_close(zip.get()) < 0) {
-        if (fallo && *fallo)
-            std::rethrow_exception(*fallo);
-        fallar(errorDeZip(zip.get()));
+        QString razon = errorDeZip(zip.get());
+        for (const int numero : numeros) {
+            const TEntradaComprimida& entrada = compresor.entrada(numero);
+            if (!entrada.fallo.isEmpty())
+                razon += QStringLiteral("; %1: %2").arg(entrada.ruta, entrada.fallo);
+        }
+        fallar(razon);
     }
     zip.release();  // zip_close freed it
     if (!nuevo.commit())
@@ -453,12 +464,11 @@ void cfComprimir(const QString& mascara, const QString& archivo)
     }
 }
 
-void cfComprimirDiferido(const std::vector<TEntradaDiferida>& entradas, const QString& archivo)
+void cfComprimirPreparado(const std::vector<TEntradaPreparada>& entradas, const QString& archivo)
 {
     registrar("cfComprimir", QStringLiteral("Se comprimirán %1 archivos en el archivo %2").arg(entradas.size()).arg(archivo));
-    std::exception_ptr fallo;
     try {
-        escribirArchivo({}, archivo, &entradas, &fallo);
+        escribirArchivo({}, archivo, &entradas);
     } catch (const FalloContenedor& f) {
         registrar("cfComprimir", QStringLiteral("Error: ") + f.razon);
         throw EError(kErrorCompresion);

@@ -3,6 +3,7 @@
 // level) holding the table files of one record folder at its root.
 
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <vector>
 #include <QtGlobal>
@@ -24,16 +25,21 @@ inline constexpr qint64 kMaximoBytesTotales = qint64(2) << 30;     // 2 GiB
 // completada. Por favor vuelva a intentarla.".
 void cfComprimir(const QString& mascara, const QString& archivo);
 
-// The same for files that become ready while the archive is written: each
-// entry's `esperar` runs, on the calling thread, right before its file is
-// read (so that other work on the next files overlaps the compression of
-// this one). A failure of `esperar` ends the operation with that failure;
-// the record file is left as it was.
-struct TEntradaDiferida {
+// The same for entries whose content may be made while the archive is
+// prepared: each entry is named after its file and holds the file's bytes,
+// or those `preparar` hands to the function it gets (run on a worker
+// thread, one entry per core at a time). `alTerminar` runs on the calling thread for each entry in order,
+// once it is compressed, with the reason it failed (empty when it did not);
+// an exception from it ends the operation with that exception. Without
+// `alTerminar` a failed entry ends it with the compression message. Either
+// way the record file is left as it was.
+// Both compress the files on every core, each entry deflated on its own.
+struct TEntradaPreparada {
     QString ruta;
-    std::function<void()> esperar;
+    std::function<void(const std::function<void(const char* bytes, std::size_t largo)>& usar)> preparar;
+    std::function<void(const QString& fallo)> alTerminar;
 };
-void cfComprimirDiferido(const std::vector<TEntradaDiferida>& entradas, const QString& archivo);
+void cfComprimirPreparado(const std::vector<TEntradaPreparada>& entradas, const QString& archivo);
 
 // Extracts every entry of the record file into the destination folder
 // (created when missing), replacing files of the same name, read-only ones

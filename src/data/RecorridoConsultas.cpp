@@ -7,6 +7,7 @@
 #include "errors.h"
 
 #include <QRegularExpression>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -61,33 +62,36 @@ QString textoSinMaestro(const TnxMemQuery& consulta)
     return lineas.join(u'\n');
 }
 
+// The result column of each field of the query (-1: none, a computed field
+// or one the statement does not give).
+std::vector<int> columnasDeCampos(const TnxMemQuery& consulta, const QStringList& columnas)
+{
+    std::vector<int> mapa(static_cast<std::size_t>(consulta.fieldCount()), -1);
+    for (int i = 0; i < consulta.fieldCount(); ++i) {
+        const Field& campo = consulta.field(i);
+        if (campo.isComputed())
+            continue;
+        for (int c = 0; c < columnas.size(); ++c) {
+            if (columnas[c].compare(campo.name(), Qt::CaseInsensitive) == 0) {
+                mapa[static_cast<std::size_t>(i)] = c;
+                break;
+            }
+        }
+    }
+    return mapa;
+}
+
 // Turns result rows into field values the way the query loads them.
 class TConversorFilas {
 public:
     explicit TConversorFilas(const TnxMemQuery& consulta) : consulta_(consulta) {}
 
-    void mapear(const QStringList& columnas)
-    {
-        mapa_.assign(static_cast<std::size_t>(consulta_.fieldCount()), -1);
-        for (int i = 0; i < consulta_.fieldCount(); ++i) {
-            const Field& campo = consulta_.field(i);
-            if (campo.isComputed())
-                continue;
-            for (int c = 0; c < columnas.size(); ++c) {
-                if (columnas[c].compare(campo.name(), Qt::CaseInsensitive) == 0) {
-                    mapa_[static_cast<std::size_t>(i)] = c;
-                    break;
-                }
-            }
-        }
-    }
-
-    const QVector<QVariant>& convertir(const NxRow& fila)
+    const QVector<QVariant>& convertir(const NxRow& fila, const std::vector<int>& mapa)
     {
         valores_.resize(consulta_.fieldCount());
         textos_.resize(std::size_t(fila.columnCount()));
         for (int i = 0; i < consulta_.fieldCount(); ++i) {
-            const int columna = mapa_[static_cast<std::size_t>(i)];
+            const int columna = mapa[static_cast<std::size_t>(i)];
             valores_[i] = columna < 0 ? QVariant()
                                       : TnxMemQuery::valorDeCelda(consulta_.field(i), fila.cell(columna),
                                                                   textos_[std::size_t(columna)]);
@@ -97,19 +101,28 @@ public:
 
 private:
     const TnxMemQuery& consulta_;
-    std::vector<int> mapa_;
     QVector<QVariant> valores_;
     std::vector<NxTextPool> textos_;
 };
 
-void leerFilas(TnxMemQuery& consulta, const TLectura& lectura, const TAlLeerFila& alLeerFila)
+// The walk hands over result rows; a walk of field values converts them.
+TAlLeerCeldas enValores(const TnxMemQuery& consulta, const TAlLeerFila& alLeerFila)
+{
+    auto conversor = std::make_shared<TConversorFilas>(consulta);
+    return [conversor, &alLeerFila](const NxRow& fila, const std::vector<int>& mapa) {
+        alLeerFila(conversor->convertir(fila, mapa));
+    };
+}
+
+void leerFilas(TnxMemQuery& consulta, const TLectura& lectura, const TAlLeerCeldas& alLeerFila)
 {
     if (!consulta.Database())
         throw EDatabaseError(QStringLiteral("%1: no tiene asignada una base de datos.").arg(consulta.objectName()));
-    TConversorFilas conversor(consulta);
+    std::vector<int> mapa;
     consulta.Database()->forEachRow(
-        lectura.texto, lectura.parametros, [&](const NxColumns& columnas) { conversor.mapear(columnas.names()); },
-        [&](const NxRow& fila) { alLeerFila(conversor.convertir(fila)); });
+        lectura.texto, lectura.parametros,
+        [&](const NxColumns& columnas) { mapa = columnasDeCampos(consulta, columnas.names()); },
+        [&](const NxRow& fila) { alLeerFila(fila, mapa); });
 }
 
 // The parameter values a master row gives the detail's statement.
@@ -137,21 +150,22 @@ TLectura lecturaCon(const TnxMemQuery& consulta, const QStringList& parametros, 
     return lectura;
 }
 
-void recorrerCargada(TnxMemQuery& consulta, const TAlLeerFila& alLeerFila);
+void recorrerCargada(TnxMemQuery& consulta, const TAlLeerCeldas& alLeerFila);
 
 // The first row a query shows once loaded.
 TFilaMaestra primeraFila(TnxMemQuery& consulta)
 {
     TFilaMaestra primera;
-    recorrerCargada(consulta, [&](const QVector<QVariant>& valores) {
+    const TAlLeerFila guardar = [&](const QVector<QVariant>& valores) {
         if (!primera)
             primera = valores;
-    });
+    };
+    recorrerCargada(consulta, enValores(consulta, guardar));
     return primera;
 }
 
 // The rows a query holds once loaded: those of its master's first row.
-void recorrerCargada(TnxMemQuery& consulta, const TAlLeerFila& alLeerFila)
+void recorrerCargada(TnxMemQuery& consulta, const TAlLeerCeldas& alLeerFila)
 {
     TnxMemQuery* maestro = maestroDe(consulta);
     if (!maestro) {
@@ -237,16 +251,16 @@ bool clavesAscendentes(const std::vector<QVector<QVariant>>& claves)
 }
 
 void leerEnUnaPasada(TnxMemQuery& consulta, const TLecturaDeUnaPasada& lectura,
-                     const std::vector<QVector<QVariant>>& claves, const TAlLeerFila& alLeerFila)
+                     const std::vector<QVector<QVariant>>& claves, const TAlLeerCeldas& alLeerFila)
 {
-    TConversorFilas conversor(consulta);
+    std::vector<int> mapa;
     int columnaClave = -1;
     std::size_t siguiente = 0;
     consulta.Database()->forEachRow(
         lectura.texto, {},
         [&](const NxColumns& columnas) {
             const QStringList nombres = columnas.names();
-            conversor.mapear(nombres);
+            mapa = columnasDeCampos(consulta, nombres);
             columnaClave = int(nombres.lastIndexOf(QStringLiteral("NxClaveMaestra")));
         },
         [&](const NxRow& fila) {
@@ -256,13 +270,13 @@ void leerEnUnaPasada(TnxMemQuery& consulta, const TLecturaDeUnaPasada& lectura,
             while (siguiente < claves.size() && claves[siguiente].front().toLongLong() < celda.integer)
                 ++siguiente;
             if (siguiente < claves.size() && claves[siguiente].front().toLongLong() == celda.integer)
-                alLeerFila(conversor.convertir(fila));
+                alLeerFila(fila, mapa);
         });
 }
 
 }  // namespace
 
-void RecorrerConsulta(TnxMemQuery& consulta, const TAlLeerFila& alLeerFila)
+void RecorrerConsultaCeldas(TnxMemQuery& consulta, const TAlLeerCeldas& alLeerFila)
 {
     TnxMemQuery* maestro = maestroDe(consulta);
     if (!maestro) {
@@ -273,9 +287,10 @@ void RecorrerConsulta(TnxMemQuery& consulta, const TAlLeerFila& alLeerFila)
     const QStringList parametros = SentenciasSQL::parametros(consulta.SQL().join(u'\n'));
     const QStringList campos = camposMaestros(consulta, parametros);
     std::vector<QVector<QVariant>> claves;
-    recorrerCargada(*maestro, [&](const QVector<QVariant>& fila) {
+    const TAlLeerFila guardarClave = [&](const QVector<QVariant>& fila) {
         claves.push_back(valoresDeParametros(*maestro, campos, fila));
-    });
+    };
+    recorrerCargada(*maestro, enValores(*maestro, guardarClave));
 
     if (claves.size() > 1 && parametros.size() == 1 && clavesAscendentes(claves)) {
         if (const auto unaPasada = lecturaDeUnaPasada(consulta, parametros.front())) {
@@ -286,4 +301,9 @@ void RecorrerConsulta(TnxMemQuery& consulta, const TAlLeerFila& alLeerFila)
     // Otherwise one execution per master row, of one prepared statement.
     for (const QVector<QVariant>& valores : claves)
         leerFilas(consulta, lecturaCon(consulta, parametros, valores), alLeerFila);
+}
+
+void RecorrerConsulta(TnxMemQuery& consulta, const TAlLeerFila& alLeerFila)
+{
+    RecorrerConsultaCeldas(consulta, enValores(consulta, alLeerFila));
 }

@@ -15,10 +15,20 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <vector>
 
+class NxRow;
 class TnxMemQuery;
 
 using TAlLeerFila = std::function<void(const QVector<QVariant>& valores)>;
 
 // The query's database must be connected; the query itself may be closed.
 void RecorrerConsulta(TnxMemQuery& consulta, const TAlLeerFila& alLeerFila);
+
+// The same rows as the engine gives them, before they become field values
+// (for a reader that writes most values straight from the engine's bytes):
+// `columnas` holds, for each field of the query, its column in `fila`, or
+// -1 where the field has none (it shows empty). TnxMemQuery::valorDeCelda
+// turns a cell into the field's value as the query loads it.
+using TAlLeerCeldas = std::function<void(const NxRow& fila, const std::vector<int>& columnas)>;
+void RecorrerConsultaCeldas(TnxMemQuery& consulta, const TAlLeerCeldas& alLeerFila);

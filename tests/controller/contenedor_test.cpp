@@ -303,6 +303,48 @@ TEST(Comprimir, AWriteFailingHalfWayLeavesThePreviousRecordFileIntact)
     EXPECT_EQ(readFile(destino + "/Titulos.nx1"), QByteArray(20000, 't'));
 }
 
+// The archive the ZIP library writes itself for the same files, each entry
+// deflated at the strongest level.
+void archivoDeReferencia(const QString& carpeta, const QStringList& nombres, const QString& archivo)
+{
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(archivo).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(zip);
+    for (const QString& nombre : nombres) {
+        zip_source_t* origen = zip_source_file(zip, QFile::encodeName(carpeta + nombre).constData(), 0, -1);
+        const zip_int64_t indice = zip_file_add(zip, nombre.toUtf8().constData(), origen, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(indice, 0);
+        zip_set_file_compression(zip, zip_uint64_t(indice), ZIP_CM_DEFLATE, 9);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+TEST(Comprimir, EntriesCompressedOnEveryCoreAreTheBytesOfTheLibraryAtTheStrongestLevel)
+{
+    ProgramFolderGuard programa;
+    const QString ficha = fichaDePrueba(programa);
+    // Larger than one block of reading, half of it compressible, and an
+    // empty file.
+    QByteArray grande = bytesAlAzar(300 * 1024);
+    for (qsizetype i = 0; i < grande.size(); i += 2)
+        grande[i] = char('a' + (i / 7) % 26);
+    writeFile(ficha + "Publicaciones.nx1", grande);
+    writeFile(ficha + "Vacia.nx1", QByteArray());
+    const QString archivo = programa.file("ficha.ql06");
+    cfComprimir(ficha + "*.nx1", archivo);
+
+    const QString referencia = programa.file("referencia.zip");
+    archivoDeReferencia(ficha, {"CheckSum.nx1", "Docentes.nx1", "Publicaciones.nx1", "Titulos.nx1", "Vacia.nx1"},
+                        referencia);
+    // Same entries, sizes, CRCs, flags, attributes and deflated bytes.
+    EXPECT_TRUE(readFile(archivo) == readFile(referencia));
+
+    const QString destino = programa.file("Temporales/abierta");
+    cfDescomprimir(archivo, destino);
+    EXPECT_EQ(readFile(destino + "/Publicaciones.nx1"), grande);
+    EXPECT_TRUE(readFile(destino + "/Vacia.nx1").isEmpty());
+}
+
 // ---------------------------------------------------------------- reading
 
 TEST(Descomprimir, OpensArchivesOfOtherZipTools)

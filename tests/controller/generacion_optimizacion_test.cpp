@@ -257,3 +257,28 @@ TEST_F(Generacion, GenerationWithOneCompressionMakesTheFileOfGenerationThenOptim
     EXPECT_TRUE(modulo.consulta("nxqDocentes").isActive());
     EXPECT_TRUE(QDir(cfRutaTemporal()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
+
+TEST_F(Generacion, ATableThatCannotBeCompactedEndsGenerationAndLeavesEverythingAsItWas)
+{
+    const QString archivo = programa.file("anterior.ql06");
+    ASSERT_TRUE(cfGenerarFicha(modulo, archivo));
+    const QByteArray anterior = readFile(archivo);
+
+    // A table file that is not a database (the teacher's and another one):
+    // the user is told, and the operation ends silently.
+    for (const char* tabla : {"Publicaciones.nx1", "Docentes.nx1"}) {
+        modulo.Desconectar();
+        const QString ruta = sistema() + "/" + tabla;
+        const QByteArray tablaBuena = readFile(ruta);
+        writeFile(ruta, "no es una tabla");
+        usuario->messages.clear();
+        EXPECT_THROW(cfGenerarFichaOptimizada(modulo, archivo), ESilentAbort) << tabla;
+        ASSERT_EQ(usuario->messages.size(), 1u) << tabla;
+        EXPECT_TRUE(usuario->messages[0].text.startsWith("No se pudo finalizar la operación.")) << tabla;
+        EXPECT_EQ(readFile(archivo), anterior) << tabla;
+        EXPECT_TRUE(QDir(cfRutaTemporal()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << tabla;
+        writeFile(ruta, tablaBuena);
+        modulo.ConectarFichaSistema();
+        modulo.AbrirConsultas();
+    }
+}

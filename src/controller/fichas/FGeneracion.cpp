@@ -4,18 +4,22 @@
 #include "FCheckSum.h"
 #include "FContenedor.h"
 #include "FOptimizacion.h"
-#include "NxCompaction.h"
 #include "NxDatabase.h"
+#include "NxSqlite.h"
 #include "dmQuillane.h"
 #include "errors.h"
 #include "user_interaction.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -74,99 +78,130 @@ private:
     QString carpeta_;
 };
 
-// The table files a record file takes, copied as they are.
-void copiarTablas(const QString& origen, const QString& destino)
+using TUsarCompactada = std::function<void(const char* bytes, std::size_t largo)>;
+
+// A table file compacted in memory: the bytes VACUUM leaves in it (the same
+// a compaction of a copy on disk gives) handed to `usar` while they last;
+// the file itself is only read.
+void compactarEnMemoria(const QString& ruta, const TUsarCompactada& usar)
 {
-    if (!QDir().mkpath(destino))
-        throw EError(QStringLiteral("No se pudo crear la carpeta ") + destino);
-    const QDir carpeta(origen);
-    for (const QFileInfo& archivo :
-         carpeta.entryInfoList({QStringLiteral("*.nx1")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        // A plain copy: the folder is scratch until the archive is made,
-        // which writes its own file safely.
-        std::error_code error;
-        std::filesystem::copy_file(QFile::encodeName(archivo.filePath()).constData(),
-                                   QFile::encodeName(QDir(destino).filePath(archivo.fileName())).constData(), error);
-        if (error)
-            throw EError(QStringLiteral("No se pudo copiar %1: %2")
-                             .arg(archivo.filePath(), QString::fromLocal8Bit(error.message().c_str())));
+    const QString tabla = QFileInfo(ruta).completeBaseName();
+    const auto fallo = [&](const QString& razon) {
+        return EError(QStringLiteral("No se pudo compactar la tabla \"%1\" (%2).").arg(tabla, razon));
+    };
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw fallo(archivo.errorString());
+    const qint64 tamanio = archivo.size();
+    auto* bytes = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(std::max<qint64>(tamanio, 1))));
+    if (!bytes)
+        throw fallo(QStringLiteral("sin memoria"));
+    if (archivo.read(bytes, tamanio) != tamanio) {
+        sqlite3_free(bytes);
+        throw fallo(archivo.errorString());
     }
+    sqlite3* crudo = nullptr;
+    sqlite3_open_v2(":memory:", &crudo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const NxConnectionPtr db(crudo);
+    if (!crudo) {
+        sqlite3_free(bytes);
+        throw fallo(QStringLiteral("sin memoria"));
+    }
+    // The connection owns the bytes from here on, failure or not.
+    int rc = sqlite3_deserialize(crudo, "main", reinterpret_cast<unsigned char*>(bytes), tamanio, tamanio,
+                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(crudo, "PRAGMA temp_store=MEMORY; VACUUM", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw fallo(QString::fromUtf8(sqlite3_errmsg(crudo)));
+    sqlite3_int64 largo = 0;
+    const unsigned char* compactada = sqlite3_serialize(crudo, "main", &largo, SQLITE_SERIALIZE_NOCOPY);
+    if (!compactada)
+        throw fallo(QString::fromUtf8(sqlite3_errmsg(crudo)));
+    usar(reinterpret_cast<const char*>(compactada), std::size_t(largo));
 }
 
-// Compresses the copied folder (deflate 9) while its tables are compacted
-// on a worker thread, each table read into the archive once compacted; the
-// integrity code is written once the teacher table is. Progress 30 to 50,
-// one step per table, then 50 once every table is compacted.
-void comprimirCompactando(const QString& carpeta, const QString& archivo, const TProgreso& progreso)
+void informarFalloDeCompactacion(const QString& mensaje)
 {
-    const QDir dir(carpeta);
+    registrarGeneracion(QStringLiteral("Error: ") + mensaje);
+    showMessage(QStringLiteral("No se pudo finalizar la operación. Es posible que parte del archivo sea inválido. Si el "
+                               "problema persiste, contáctese con el Soporte Técnico para solicitar la reparación "
+                               "del archivo."),
+                QStringLiteral("Error"), MessageIcon::Error);
+    throw ESilentAbort();
+}
+
+// Compresses the record folder's files (deflate 9) into the record file,
+// each table compacted in memory on the worker that compresses it, so that
+// the folder is only read. The teacher table goes first, compacted here
+// into the working folder with the integrity code of it. Progress 30 to 50,
+// one step per table as it is done, then 50.
+void comprimirCompactando(const QString& origen, const QString& trabajo, const QString& archivo,
+                          const TProgreso& progreso)
+{
+    if (!QDir().mkpath(trabajo))
+        throw EError(QStringLiteral("No se pudo crear la carpeta ") + trabajo);
     // The archive's order: every table file by name, letter case ignored.
     const QFileInfoList archivos =
-        dir.entryInfoList({QStringLiteral("*.nx1")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    QStringList tablas;
+        QDir(origen).entryInfoList({QStringLiteral("*.nx1")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    int n = 0;
     for (const QFileInfo& f : archivos)
-        if (esTablaDeFicha(f.completeBaseName()))
-            tablas << f.completeBaseName();
-    // The teacher table first: the integrity code is its size.
-    const auto docentes = std::find_if(tablas.begin(), tablas.end(), [](const QString& t) {
-        return t.compare(QStringLiteral("Docentes"), Qt::CaseInsensitive) == 0;
-    });
-    if (docentes != tablas.end())
-        std::rotate(tablas.begin(), docentes, docentes + 1);
-    QStringList rutas;
-    for (const QString& tabla : tablas)
-        rutas << dir.filePath(tabla + QStringLiteral(".nx1"));
+        n += esTablaDeFicha(f.completeBaseName()) ? 1 : 0;
 
-    const int n = int(tablas.size());
     int informadas = 0;
-    const auto informarHasta = [&](int hasta) {
-        for (; informadas < hasta; ++informadas) {
-            const int i = informadas;
-            const int porcentaje = 30 + (n > 1 ? int(std::lround(double(i) * 20.0 / double(n - 1))) : 20);
-            cfInformarProgreso(porcentaje, QStringLiteral("Optimizando segmento %1 de %2...").arg(i + 1).arg(n),
-                               progreso);
-            registrarGeneracion(QStringLiteral("Se está compactando la tabla ") + tablas[i]);
-        }
-        if (hasta == n && informadas == n) {
-            informadas = n + 1;
-            cfInformarProgreso(50, QStringLiteral("Generando la Ficha del Sistema..."), progreso);
-        }
+    const auto informarTabla = [&](const QString& tabla) {
+        const int i = informadas++;
+        const int porcentaje = 30 + (n > 1 ? int(std::lround(double(i) * 20.0 / double(n - 1))) : 20);
+        cfInformarProgreso(porcentaje, QStringLiteral("Optimizando segmento %1 de %2...").arg(i + 1).arg(n), progreso);
+        registrarGeneracion(QStringLiteral("Se está compactando la tabla ") + tabla);
     };
-    NxFileCompactions compactaciones(rutas);
-    const auto esperarTabla = [&](int indice) {
-        try {
-            while (!compactaciones.waitFileFor(indice, 50)) {
-                informarHasta(std::min(n, compactaciones.current() + 1));
-                cfProcesarMensajes();
-            }
-            informarHasta(std::min(n, compactaciones.completed() + (compactaciones.completed() < n ? 1 : 0)));
-        } catch (const EError& e) {
-            registrarGeneracion(QStringLiteral("Error: ") + e.mensaje());
-            showMessage(QStringLiteral("No se pudo finalizar la operación. Es posible que parte del archivo sea "
-                                       "inválido. Si el problema persiste, contáctese con el Soporte Técnico para "
-                                       "solicitar la reparación del archivo."),
-                        QStringLiteral("Error"), MessageIcon::Error);
-            throw ESilentAbort();
-        }
+    const auto esDocentes = [](const QFileInfo& f) {
+        return f.completeBaseName().compare(QStringLiteral("Docentes"), Qt::CaseInsensitive) == 0;
     };
-    std::vector<TEntradaDiferida> entradas;
+    const auto esCheckSum = [](const QFileInfo& f) {
+        return f.fileName().compare(QLatin1String(kArchivoCheckSum), Qt::CaseInsensitive) == 0;
+    };
+
+    std::vector<TEntradaPreparada> entradas;
     for (const QFileInfo& f : archivos) {
-        const int indice = int(tablas.indexOf(f.completeBaseName()));
-        std::function<void()> esperar = [] {};
-        if (indice >= 0) {
-            esperar = [&esperarTabla, indice] { esperarTabla(indice); };
-        } else if (f.fileName().compare(QStringLiteral("CheckSum.nx1"), Qt::CaseInsensitive) == 0) {
-            const int deDocentes = docentes != tablas.end() ? 0 : -1;
-            esperar = [&esperarTabla, deDocentes, carpeta] {
-                if (deDocentes >= 0)
-                    esperarTabla(deDocentes);
-                cfGenerarCheckSum(carpeta);
-            };
+        const QString enTrabajo = QDir(trabajo).filePath(f.fileName());
+        if (esDocentes(f) && esTablaDeFicha(f.completeBaseName())) {
+            QByteArray compactada;
+            try {
+                compactarEnMemoria(f.filePath(), [&](const char* bytes, std::size_t largo) {
+                    compactada = QByteArray(bytes, qsizetype(largo));
+                });
+            } catch (const EError& e) {
+                informarFalloDeCompactacion(e.mensaje());
+            }
+            // Scratch: the record file, written safely, is what counts.
+            QFile copia(enTrabajo);
+            if (!copia.open(QIODevice::WriteOnly) || copia.write(compactada) != compactada.size() || !copia.flush())
+                throw EError(QStringLiteral("No se pudo escribir ") + enTrabajo);
+            informarTabla(f.completeBaseName());
+            entradas.push_back({enTrabajo, {}, {}});
+        } else if (esTablaDeFicha(f.completeBaseName())) {
+            const QString ruta = f.filePath();
+            const QString tabla = f.completeBaseName();
+            entradas.push_back({ruta, [ruta](const TUsarCompactada& usar) { compactarEnMemoria(ruta, usar); },
+                                [&informarTabla, tabla](const QString& fallo) {
+                                    if (!fallo.isEmpty())
+                                        informarFalloDeCompactacion(fallo);
+                                    informarTabla(tabla);
+                                }});
+        } else if (esCheckSum(f)) {
+            // Rewritten below from the compacted teacher table.
+            std::error_code error;
+            std::filesystem::copy_file(QFile::encodeName(f.filePath()).constData(),
+                                       QFile::encodeName(enTrabajo).constData(), error);
+            entradas.push_back({enTrabajo, {}, {}});
+        } else {
+            entradas.push_back({f.filePath(), {}, {}});
         }
-        entradas.push_back({f.filePath(), esperar});
     }
-    cfComprimirDiferido(entradas, archivo);
-    informarHasta(n);
+    cfGenerarCheckSum(trabajo);
+    cfComprimirPreparado(entradas, archivo);
+    cfInformarProgreso(50, QStringLiteral("Generando la Ficha del Sistema..."), progreso);
 }
 
 }  // namespace
@@ -179,10 +214,9 @@ void cfGenerarFichaOptimizada(TdmQuillane& modulo, const QString& archivo, const
     try {
         const QString carpeta = desconectarYFirmar(modulo, progreso);
 
-        // The copies are compacted where the record file's content is
+        // The tables are compacted where the record file's content is
         // prepared; the system record's files stay as they are.
-        copiarTablas(carpeta, trabajo.ruta());
-        comprimirCompactando(trabajo.ruta(), archivo, progreso);
+        comprimirCompactando(carpeta, trabajo.ruta(), archivo, progreso);
     } catch (...) {
         cfInformarProgreso(60, restaurando, progreso);
         modulo.RestaurarEstadoCapturado();
