@@ -78,16 +78,9 @@ protected:
 
 // Runs the step on the modal window that is active once the event loop
 // turns (the one the next call opens).
-inline void enLaVentana(std::function<void(QWidget&)> paso, int intentos = 200)
+inline void enLaVentana(std::function<void(QWidget&)> paso)
 {
-    QTimer::singleShot(0, [paso = std::move(paso), intentos]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            paso(*modal);
-        else if (intentos > 0)
-            enLaVentana(std::move(paso), intentos - 1);
-        else
-            ADD_FAILURE() << "no se abrió la ventana modal";
-    });
+    ventanas_prueba::alAbrirseModal(std::move(paso), 200, [] { ADD_FAILURE() << "no se abrió la ventana modal"; });
 }
 
 }  // namespace formulario_ficha

@@ -18,14 +18,18 @@
 namespace ventanas_prueba {
 
 // Runs `accion` on the active modal window once the event loop has shown
-// it; keeps looking for a while when no modal window is up yet.
-inline void alAbrirseModal(std::function<void(QWidget&)> accion, int intentos = 200)
+// it; keeps looking for a while when no modal window is up yet, then runs
+// `siNoSeAbre` (when given).
+inline void alAbrirseModal(std::function<void(QWidget&)> accion, int intentos = 200,
+                           std::function<void()> siNoSeAbre = {})
 {
-    QTimer::singleShot(0, [accion = std::move(accion), intentos]() mutable {
+    QTimer::singleShot(0, [accion = std::move(accion), intentos, siNoSeAbre = std::move(siNoSeAbre)]() mutable {
         if (QWidget* modal = QApplication::activeModalWidget())
             accion(*modal);
         else if (intentos > 0)
-            alAbrirseModal(std::move(accion), intentos - 1);
+            alAbrirseModal(std::move(accion), intentos - 1, std::move(siNoSeAbre));
+        else if (siNoSeAbre)
+            siNoSeAbre();
     });
 }
 
