@@ -113,7 +113,16 @@ void TArchivoEDF::Cargar()
     if (!archivo.open(QIODevice::ReadOnly))
         throw EEDFError(QStringLiteral("No se pudo leer el archivo \"%1\".").arg(NombreArchivo()), 0,
                         QStringLiteral("edfArchivo.TArchivoEDF.Cargar"));
-    const QByteArray contenido = archivo.read(kTamanioMaximoDefinicion + 1);  // a file that grew meanwhile
+    // Read in blocks up to the limit (a file that grew meanwhile is still
+    // caught), without setting aside the limit's size for a small file.
+    QByteArray contenido;
+    contenido.reserve(info.size());
+    while (contenido.size() <= kTamanioMaximoDefinicion) {
+        const QByteArray bloque = archivo.read(1 << 16);
+        if (bloque.isEmpty())
+            break;
+        contenido += bloque;
+    }
     if (contenido.size() > kTamanioMaximoDefinicion)
         MostrarErrorYAbortar(demasiadoGrande);
     lineas_ = SepararLineas(Windows1252::Decodificar(contenido));
