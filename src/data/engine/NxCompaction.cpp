@@ -4,8 +4,6 @@
 #include "NxSqlite.h"
 #include "errors.h"
 
-#include <QFileInfo>
-
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
@@ -37,10 +35,8 @@ void NxCompaction::run()
 namespace {
 
 // VACUUM of one file through a connection of its own; SQLITE_OK or the
-// failure's code, with SQLite's reason in `reason`. A scratch copy, which
-// nobody reads until it is complete, is compacted without a journal and
-// without waiting for the disk: the same bytes, less writing.
-int vacuumFile(const QString& path, QString& reason, bool scratch = false)
+// failure's code, with SQLite's reason in `reason`.
+int vacuumFile(const QString& path, QString& reason)
 {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -48,11 +44,7 @@ int vacuumFile(const QString& path, QString& reason, bool scratch = false)
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(raw, 1);
         sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-        if (scratch)
-            rc = sqlite3_exec(raw, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY",
-                              nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(raw, "VACUUM", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(raw, "VACUUM", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
         reason = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
@@ -68,62 +60,6 @@ QString compactionFailure(const QString& table, const QString& reason)
 }
 
 }  // namespace
-
-NxFileCompactions::NxFileCompactions(QStringList paths)
-    : paths_(std::move(paths)), worker_([this] { run(); })
-{
-}
-
-NxFileCompactions::~NxFileCompactions()
-{
-    worker_.join();
-}
-
-void NxFileCompactions::run()
-{
-    int rc = SQLITE_OK;
-    QString message;
-    for (int i = 0; i < paths_.size() && rc == SQLITE_OK; ++i) {
-        current_.store(i, std::memory_order_release);
-        QString reason;
-        rc = vacuumFile(paths_[i], reason, true);
-        if (rc != SQLITE_OK) {
-            message = compactionFailure(QFileInfo(paths_[i]).completeBaseName(), reason);
-            break;
-        }
-        const std::lock_guard<std::mutex> lock(mutex_);
-        completed_.store(i + 1, std::memory_order_release);
-        done_.notify_all();
-    }
-    const std::lock_guard<std::mutex> lock(mutex_);
-    resultCode_ = rc;
-    message_ = message;
-    finished_ = true;
-    done_.notify_all();
-}
-
-bool NxFileCompactions::waitFileFor(int index, int milliseconds)
-{
-    std::unique_lock<std::mutex> lock(mutex_);
-    const auto ready = [&] { return completed_.load(std::memory_order_acquire) > index || finished_; };
-    if (!done_.wait_for(lock, std::chrono::milliseconds(milliseconds), ready))
-        return false;
-    if (completed_.load(std::memory_order_acquire) > index)
-        return true;
-    if (resultCode_ != SQLITE_OK)
-        throw EnxDatabaseError(message_, resultCode_);
-    return true;
-}
-
-bool NxFileCompactions::waitFor(int milliseconds)
-{
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!done_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return finished_; }))
-        return false;
-    if (resultCode_ != SQLITE_OK)
-        throw EnxDatabaseError(message_, resultCode_);
-    return true;
-}
 
 void NxCompaction::vacuum()
 {

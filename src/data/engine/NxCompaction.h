@@ -7,10 +7,7 @@
 #include "NxDatabase.h"
 
 #include <QString>
-#include <QStringList>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <memory>
 #include <thread>
 
@@ -41,43 +38,6 @@ private:
     std::atomic<bool> finished_{false};
     int resultCode_ = 0;
     QString message_;
-};
-
-// Compacts scratch copies of table files that no connection has open (the
-// copies being prepared for a record file), one after the other on one
-// worker thread: the same bytes a connected table's compaction gives,
-// without journal or disk syncs.
-class NxFileCompactions {
-public:
-    explicit NxFileCompactions(QStringList paths);
-    ~NxFileCompactions();  // waits for the worker
-    NxFileCompactions(const NxFileCompactions&) = delete;
-    NxFileCompactions& operator=(const NxFileCompactions&) = delete;
-
-    // Waits at most `milliseconds` for the work to end; true once every file
-    // is compacted. Raises EnxDatabaseError for the first file that failed
-    // (the files after it are left as they were).
-    bool waitFor(int milliseconds);
-    // The same for one file (index into the paths): true once it is
-    // compacted; raises when it or a file before it failed.
-    bool waitFileFor(int index, int milliseconds);
-    // The file being compacted now (index into the paths).
-    int current() const { return current_.load(std::memory_order_acquire); }
-    // Files compacted so far.
-    int completed() const { return completed_.load(std::memory_order_acquire); }
-
-private:
-    void run();
-
-    QStringList paths_;
-    std::atomic<int> current_{0};
-    std::atomic<int> completed_{0};
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
-    int resultCode_ = 0;
-    QString message_;
-    std::thread worker_;  // last: starts once the rest is built
 };
 
 // The caller's handle: polls the compaction until it is over.
