@@ -42,15 +42,14 @@ QString desconectarYFirmar(TdmQuillane& modulo, const TProgreso& progreso)
     return carpeta;
 }
 
-}  // namespace
-
-bool cfGenerarFicha(TdmQuillane& modulo, const QString& archivo, const TProgreso& progreso)
+// Runs `generar` over the closed, signed folder of the system record; the
+// data module goes back to the state it had, whatever happens.
+void generarDesconectado(TdmQuillane& modulo, const TProgreso& progreso,
+                         const std::function<void(const QString& carpeta)>& generar)
 {
     const QString restaurando = QStringLiteral("Restaurando al estado anterior...");
     try {
-        const QString carpeta = desconectarYFirmar(modulo, progreso);
-        cfInformarProgreso(50, QStringLiteral("Generando la Ficha del Sistema..."), progreso);
-        cfComprimir(carpeta + QStringLiteral("/*.nx1"), archivo);
+        generar(desconectarYFirmar(modulo, progreso));
     } catch (...) {
         cfInformarProgreso(60, restaurando, progreso);
         modulo.RestaurarEstadoCapturado();
@@ -58,8 +57,17 @@ bool cfGenerarFicha(TdmQuillane& modulo, const QString& archivo, const TProgreso
     }
     cfInformarProgreso(60, restaurando, progreso);
     modulo.RestaurarEstadoCapturado();
-
     cfInformarProgreso(100, QStringLiteral("Operación finalizada."), progreso);
+}
+
+}  // namespace
+
+bool cfGenerarFicha(TdmQuillane& modulo, const QString& archivo, const TProgreso& progreso)
+{
+    generarDesconectado(modulo, progreso, [&](const QString& carpeta) {
+        cfInformarProgreso(50, QStringLiteral("Generando la Ficha del Sistema..."), progreso);
+        cfComprimir(carpeta + QStringLiteral("/*.nx1"), archivo);
+    });
     return true;
 }
 
@@ -208,23 +216,13 @@ void comprimirCompactando(const QString& origen, const QString& trabajo, const Q
 
 void cfGenerarFichaOptimizada(TdmQuillane& modulo, const QString& archivo, const TProgreso& progreso)
 {
-    const QString restaurando = QStringLiteral("Restaurando al estado anterior...");
     // The working folder goes at the end, whatever happens.
     const TCarpetaDeGeneracion trabajo(cfCarpetaOptimizacion(archivo));
-    try {
-        const QString carpeta = desconectarYFirmar(modulo, progreso);
-
-        // The tables are compacted where the record file's content is
-        // prepared; the system record's files stay as they are.
+    // The tables are compacted where the record file's content is prepared;
+    // the system record's files stay as they are.
+    generarDesconectado(modulo, progreso, [&](const QString& carpeta) {
         comprimirCompactando(carpeta, trabajo.ruta(), archivo, progreso);
-    } catch (...) {
-        cfInformarProgreso(60, restaurando, progreso);
-        modulo.RestaurarEstadoCapturado();
-        throw;
-    }
-    cfInformarProgreso(60, restaurando, progreso);
-    modulo.RestaurarEstadoCapturado();
-    cfInformarProgreso(100, QStringLiteral("Operación finalizada."), progreso);
+    });
     // The last step the optimisation of a generated file always showed.
     cfInformarProgreso(100, QStringLiteral("Guardando y eliminando archivos temporales..."), progreso);
 }
