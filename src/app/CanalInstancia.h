@@ -1,7 +1,7 @@
 #pragma once
 // The channel between a second start of the program and the copy that
 // runs: the second copy hands over the record file named on its command
-// line, the running copy opens it. A local socket named after the
+// line, the running copy opens it. A local socket (`LocalChannelServer`) named after the
 // single-instance name and the data folder, so that only the copy that
 // guards the same record answers.
 
@@ -9,7 +9,7 @@
 #include <QString>
 #include <functional>
 
-class QLocalServer;
+class LocalChannelServer;
 
 // The socket's name for that instance name.
 QString NombreCanalInstancia(const QString& nombreInstancia);
@@ -28,8 +28,6 @@ public:
     bool Escuchando() const;
 
 private:
-    void atender();
-
-    QLocalServer* servidor_;
+    LocalChannelServer* servidor_;
     TAlRecibir alRecibir_;
 };
