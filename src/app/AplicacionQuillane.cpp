@@ -25,9 +25,11 @@ bool TAplicacionQuillane::notify(QObject* receptor, QEvent* evento)
 
 bool CargarTraduccionesQt(QCoreApplication& aplicacion)
 {
+    // Qt's own texts of this program all lie in the base module's
+    // catalogue ("qt" would load the multimedia one as well).
     auto traductor = std::make_unique<QTranslator>();
     const QLocale espaniol(QLocale::Spanish);
-    if (!traductor->load(espaniol, QStringLiteral("qt"), QStringLiteral("_"),
+    if (!traductor->load(espaniol, QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     QCoreApplication::installTranslator(traductor.get());
