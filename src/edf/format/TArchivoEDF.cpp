@@ -51,6 +51,20 @@ private:
     int anterior_;
 };
 
+// Whether `linea` holds the tag `etiqueta` (which starts with '<') in any
+// letter case. Only the places of '<' are compared: a case-blind search of
+// every line, long item lines among them, cost more than all the rest of
+// reading the definition.
+bool ContieneEtiqueta(QStringView linea, QLatin1StringView etiqueta)
+{
+    const qsizetype largo = etiqueta.size();
+    for (qsizetype i = linea.indexOf(u'<'); i >= 0 && i + largo <= linea.size(); i = linea.indexOf(u'<', i + 1)) {
+        if (linea.sliced(i, largo).compare(etiqueta, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 QStringList TArchivoEDF::LineasDefinicionVacia()
@@ -177,14 +191,14 @@ int TArchivoEDF::AnalizarPunto(int inicio, TPunto* padre)
     int profundidad = 1;
     for (int r = inicio + 1; r <= ultima; ++r) {
         const QString& actual = lineas_[r];
-        if (actual.contains(u"<punto ", Qt::CaseInsensitive)) {
+        if (ContieneEtiqueta(actual, QLatin1StringView("<punto "))) {
             if (!padre) {
                 r = AnalizarPunto(r, punto.get());  // the sub-point's closing line, or the last line
                 continue;
             }
             ++profundidad;
         }
-        if (actual.contains(u"</punto>", Qt::CaseInsensitive)) {
+        if (ContieneEtiqueta(actual, QLatin1StringView("</punto>"))) {
             if (profundidad == 1) {
                 punto->SetLineas(r - inicio + 1);
                 fin = r;
