@@ -22,6 +22,12 @@ inline const QString IconoArbolSubPunto = QStringLiteral(":/quillane/arbol_subpu
 
 // The picture drawn at exactly `tamanio` (device-independent pixels).
 QPixmap Imagen(const QString& recurso, QSize tamanio);
+// The same picture, kept once drawn in the user's cache folder and read
+// from there at later starts: for a large picture shown at every start,
+// drawing it costs far more than reading its pixels. The cached file is
+// named after the picture's contents and size, so a changed picture is
+// drawn afresh.
+QPixmap ImagenGuardada(const QString& recurso, QSize tamanio);
 QIcon Icono(const QString& recurso);
 
 }  // namespace Recursos

@@ -43,7 +43,7 @@ void TEtiquetaSombreada::paintEvent(QPaintEvent*)
 
 TfrmSplash::TfrmSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      imagen_(Recursos::Imagen(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen)))
+      imagen_(Recursos::ImagenGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen)))
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Quillane"));

@@ -10,6 +10,7 @@
 #include "frmNovedades.h"
 #include "frmOpciones.h"
 #include "frmSplash.h"
+#include "Recursos.h"
 #include "user_interaction.h"
 #include "ventanas_prueba.h"
 #include "widget_color_picker.h"
@@ -17,11 +18,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -74,6 +79,42 @@ TEST(Splash, TheStripPulsesFromBlackToLightAndBack)
     capturar(splash, QStringLiteral("frmSplash"));
     splash.hide();
     EXPECT_FALSE(splash.Pulsando());
+}
+
+// The splash picture is drawn once and read from the user's cache folder
+// afterwards; what is read is what was drawn, and a cache file of the
+// wrong size is drawn afresh.
+TEST(Splash, ThePictureIsKeptOnceDrawnAndReadBackTheSame)
+{
+    QTemporaryDir cache;
+    struct TCacheDePrueba {
+        QByteArray anterior = qgetenv("XDG_CACHE_HOME");
+        ~TCacheDePrueba()
+        {
+            if (anterior.isNull())
+                qunsetenv("XDG_CACHE_HOME");
+            else
+                qputenv("XDG_CACHE_HOME", anterior);
+        }
+    } restaurar;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QSize tamanio(200, 120);
+    const QImage dibujada = Recursos::Imagen(Recursos::ImagenSplash, tamanio).toImage();
+    const QImage primera = Recursos::ImagenGuardada(Recursos::ImagenSplash, tamanio).toImage();
+    QDirIterator archivos(cache.path(), QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(archivos.hasNext()) << "the picture was kept";
+    const QString archivo = archivos.next();
+    const QImage leida = Recursos::ImagenGuardada(Recursos::ImagenSplash, tamanio).toImage();
+    EXPECT_EQ(primera, dibujada.convertToFormat(primera.format()));
+    EXPECT_EQ(leida, primera);
+
+    {
+        QFile danado(archivo);
+        ASSERT_TRUE(danado.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        danado.write("corto");
+    }
+    EXPECT_EQ(Recursos::ImagenGuardada(Recursos::ImagenSplash, tamanio).toImage(), primera);
+    EXPECT_EQ(QFileInfo(archivo).size(), primera.sizeInBytes()) << "drawn afresh and kept again";
 }
 
 // --- Quick-help tips ---
