@@ -43,8 +43,11 @@ QDate NullableDateEdit::date() const
 
 void NullableDateEdit::setDate(const QDate& date)
 {
+    const QDate shown = date.isValid() ? date : kEmptyDate;
+    if (editor_->date() == shown)
+        return;
     settingDate_ = true;
-    editor_->setDate(date.isValid() ? date : kEmptyDate);
+    editor_->setDate(shown);
     settingDate_ = false;
 }
 
