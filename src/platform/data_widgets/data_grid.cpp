@@ -82,12 +82,10 @@ private:
 DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent), table_(new Table(this)), model_(new DatasetTableModel(this)), footer_(nullptr)
 {
-    table_->setItemDelegate(new MarkedRowDelegate(&marked_, this));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     table_->setTextElideMode(Qt::ElideRight);
     table_->setWordWrap(false);
@@ -105,6 +103,9 @@ void DataGrid::attachModel() const
         return;
     attached_ = true;
     auto* self = const_cast<DataGrid*>(this);
+    table_->setItemDelegate(new MarkedRowDelegate(&marked_, self));
+    // Rows as high as the grid's font (set by now) needs.
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setModel(model_);
     for (int c = 0; c < widths_.size() && c < model_->columnCount(); ++c)
         table_->setColumnWidth(c, widths_[c]);
