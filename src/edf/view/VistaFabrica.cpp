@@ -488,9 +488,9 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             grilla.setDataSource(fuente(hoja->Tabla()));
         grilla.setColumns(columnas, anchos);
         grilla.setFooterVisible(g->Totales());
-        grilla.table()->horizontalHeader()->setStretchLastSection(g->AutoAjustarColumnas());
+        grilla.tableWidget()->horizontalHeader()->setStretchLastSection(g->AutoAjustarColumnas());
         PonerFuente(grilla, fuenteItem);
-        PonerNombreAccesible(*grilla.table(), accesible);
+        PonerNombreAccesible(*grilla.tableWidget(), accesible);
         PonerNombreAccesible(grilla, accesible);
         break;
     }

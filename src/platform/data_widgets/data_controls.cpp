@@ -16,8 +16,13 @@ FieldBinding* bindLineEdit(QLineEdit* edit, DataSource* source, const QString& f
     auto show = [edit](const QVariant& value, Field* f) {
         if (f && f->type() == FieldType::Text && f->size() > 0)
             edit->setMaxLength(f->size());
-        edit->setText(f && f->type() == FieldType::Date ? value.toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                                         : Field::toText(value));
+        const QString text = f && f->type() == FieldType::Date
+                                 ? value.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                 : Field::toText(value);
+        // Setting the same text again still resets the cursor and tells
+        // every listener; a form refreshes hundreds of edits at a time.
+        if (text != edit->text() || edit->isModified())
+            edit->setText(text);
     };
     auto read = [edit]() -> QVariant { return edit->text(); };
     auto* binding = new FieldBinding(edit, source, field, show, read, false);

@@ -57,16 +57,35 @@ private:
     DataGrid* grid_;
 };
 
+// The grid's table: taking the focus hands it the model first, so that the
+// keys typed into it move over rows.
+class DataGrid::Table : public QTableView {
+public:
+    explicit Table(DataGrid* grid) : QTableView(grid), grid_(grid) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        grid_->attachModel();
+        QTableView::focusInEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        grid_->attachModel();  // normally done already, when the grid was painted
+        QTableView::paintEvent(event);
+    }
+
+private:
+    DataGrid* grid_;
+};
+
 DataGrid::DataGrid(QWidget* parent)
-    : QWidget(parent), table_(new QTableView(this)), model_(new DatasetTableModel(this)), footer_(nullptr)
+    : QWidget(parent), table_(new Table(this)), model_(new DatasetTableModel(this)), footer_(nullptr)
 {
-    table_->setModel(model_);
-    table_->setItemDelegate(new MarkedRowDelegate(&marked_, this));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     table_->setTextElideMode(Qt::ElideRight);
     table_->setWordWrap(false);
@@ -76,13 +95,38 @@ DataGrid::DataGrid(QWidget* parent)
             footer_->update();
         followDataset();
     });
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                MemDataset* d = model_->dataset();
-                if (following_ || !d || !d->isActive() || !current.isValid() || d->recNo() == current.row())
+}
+
+void DataGrid::attachModel() const
+{
+    if (attached_)
+        return;
+    attached_ = true;
+    auto* self = const_cast<DataGrid*>(this);
+    table_->setItemDelegate(new MarkedRowDelegate(&marked_, self));
+    // Rows as high as the grid's font (set by now) needs.
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->setModel(model_);
+    for (int c = 0; c < widths_.size() && c < model_->columnCount(); ++c)
+        table_->setColumnWidth(c, widths_[c]);
+    // The header and viewport take their places now, not at the next
+    // round of the event loop: this may be the grid's first paint.
+    table_->doItemsLayout();
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, self,
+            [self](const QModelIndex& current) {
+                MemDataset* d = self->model_->dataset();
+                if (self->following_ || !d || !d->isActive() || !current.isValid() || d->recNo() == current.row())
                     return;
                 d->moveTo(current.row());
             });
+    self->followDataset();
+}
+
+void DataGrid::paintEvent(QPaintEvent* event)
+{
+    // The grid is painted before its table: the table paints with its model.
+    attachModel();
+    QWidget::paintEvent(event);
 }
 
 void DataGrid::setDataSource(DataSource* source)
@@ -97,8 +141,11 @@ void DataGrid::setDataSource(DataSource* source)
 void DataGrid::setColumns(const QVector<DatasetTableModel::Column>& columns, const QList<int>& widths)
 {
     model_->setColumns(columns);
-    for (int c = 0; c < widths.size() && c < columns.size(); ++c)
-        table_->setColumnWidth(c, widths[c]);
+    widths_ = widths;
+    if (attached_) {
+        for (int c = 0; c < widths.size() && c < columns.size(); ++c)
+            table_->setColumnWidth(c, widths[c]);
+    }
     if (footer_)
         footer_->update();
 }
@@ -119,6 +166,8 @@ void DataGrid::setFooterVisible(bool visible)
 void DataGrid::followDataset()
 {
     MemDataset* d = model_->dataset();
+    if (!attached_)
+        return;  // the table follows when it takes the model
     if (!d || !d->isActive() || d->recNo() < 0)
         return;
     following_ = true;

@@ -29,7 +29,15 @@ class DataGrid : public QWidget {
 public:
     explicit DataGrid(QWidget* parent = nullptr);
 
-    QTableView* table() const { return table_; }
+    // The table view, with the model in it.
+    QTableView* table() const
+    {
+        attachModel();
+        return table_;
+    }
+    // The same table for its looks only (header, names, fonts), without
+    // handing it the model yet.
+    QTableView* tableWidget() const { return table_; }
     DatasetTableModel* model() const { return model_; }
     void setDataSource(DataSource* source);
     void setColumns(const QVector<DatasetTableModel::Column>& columns, const QList<int>& widths);
@@ -43,16 +51,25 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class Footer;
+    class Table;
     void layOut();
     void followDataset();
+    // The table takes the model when it is first painted, focused or asked
+    // for: a long form holds many grids that are never scrolled into view,
+    // and a model inside a view costs the view its header sections,
+    // selection model and some forty connections.
+    void attachModel() const;
 
     QTableView* table_;
     DatasetTableModel* model_;
     Footer* footer_;
     QStringList marked_;
+    QList<int> widths_;  // column widths the table takes with the model
     bool footerVisible_ = false;
     bool following_ = false;
+    mutable bool attached_ = false;
 };

@@ -10,13 +10,12 @@ const QDate kEmptyDate(1752, 9, 14);
 }  // namespace
 
 NullableDateEdit::NullableDateEdit(QWidget* parent)
-    : QWidget(parent), editor_(new QDateEdit(this)), today_(new QToolButton(this))
+    : QWidget(parent), editor_(new QDateEdit(kEmptyDate, this)), today_(new QToolButton(this))
 {
     editor_->setCalendarPopup(true);
     editor_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     editor_->setMinimumDate(kEmptyDate);
     editor_->setSpecialValueText(QStringLiteral(" "));
-    editor_->setDate(kEmptyDate);
     today_->setText(QStringLiteral("Hoy"));
     today_->setAccessibleName(QStringLiteral("Hoy"));
     today_->setFocusPolicy(Qt::NoFocus);
@@ -43,8 +42,11 @@ QDate NullableDateEdit::date() const
 
 void NullableDateEdit::setDate(const QDate& date)
 {
+    const QDate shown = date.isValid() ? date : kEmptyDate;
+    if (editor_->date() == shown)
+        return;
     settingDate_ = true;
-    editor_->setDate(date.isValid() ? date : kEmptyDate);
+    editor_->setDate(shown);
     settingDate_ = false;
 }
 
@@ -96,9 +98,23 @@ void NullableDateEdit::resizeEvent(QResizeEvent* event)
     layOut();
 }
 
+// The width the "Hoy" button needs in a font: the same for every date edit
+// of a form, so it is measured once per font.
+static int todayButtonWidth(const QToolButton& button)
+{
+    static QString measuredFont;  // its key: a QFont must not outlive the application
+    static int measuredWidth = -1;
+    const QString font = button.font().key();
+    if (measuredWidth < 0 || font != measuredFont) {
+        measuredFont = font;
+        measuredWidth = std::max(34, button.sizeHint().width());
+    }
+    return measuredWidth;
+}
+
 void NullableDateEdit::layOut()
 {
-    const int buttonWidth = std::max(34, today_->sizeHint().width());
+    const int buttonWidth = todayButtonWidth(*today_);
     editor_->setGeometry(0, 0, std::max(0, width() - buttonWidth - 1), height());
     today_->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
 }

@@ -6,27 +6,105 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
+// The bindings over one data source, in the order they were made. The hub
+// listens to the source once and passes each notification on, as the
+// bindings' own connections would: a binding made during a notification
+// hears the next one, a binding deleted during one is skipped.
+class BindingHub : public QObject {
+public:
+    explicit BindingHub(DataSource* source) : QObject(source)
+    {
+        connect(source, &DataSource::dataChanged, this,
+                [this](Field* field) { forEach([field](FieldBinding& b) { b.onDataChanged(field); }); });
+        connect(source, &DataSource::activeChanged, this,
+                [this] { forEach([](FieldBinding& b) { b.refresh(); }); });
+        connect(source, &DataSource::updateData, this,
+                [this] { forEach([](FieldBinding& b) { b.onUpdateData(); }); });
+    }
+
+    static BindingHub* of(DataSource* source)
+    {
+        for (QObject* child : source->children()) {
+            if (auto* hub = dynamic_cast<BindingHub*>(child))
+                return hub;
+        }
+        return new BindingHub(source);
+    }
+
+    void add(FieldBinding* binding) { bindings_.push_back(binding); }
+
+    void remove(FieldBinding* binding)
+    {
+        const auto at = std::find(bindings_.begin(), bindings_.end(), binding);
+        if (at == bindings_.end())
+            return;
+        if (walking_ > 0) {
+            *at = nullptr;  // dropped when the walk ends
+            holes_ = true;
+        } else {
+            bindings_.erase(at);
+        }
+    }
+
+private:
+    template <class Action>
+    void forEach(Action action)
+    {
+        struct Walk {
+            BindingHub& hub;
+            explicit Walk(BindingHub& h) : hub(h) { ++hub.walking_; }
+            ~Walk()
+            {
+                if (--hub.walking_ == 0 && hub.holes_) {
+                    std::erase(hub.bindings_, nullptr);
+                    hub.holes_ = false;
+                }
+            }
+        } walk(*this);
+        const size_t count = bindings_.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (FieldBinding* binding = bindings_[i])
+                action(*binding);
+        }
+    }
+
+    std::vector<FieldBinding*> bindings_;
+    int walking_ = 0;
+    bool holes_ = false;
+};
+
 FieldBinding::FieldBinding(QWidget* widget, DataSource* source, QString fieldName, Show show, Read read,
                            bool writeImmediately)
     : QObject(widget), source_(source), fieldName_(std::move(fieldName)), show_(std::move(show)),
       read_(std::move(read)), writeImmediately_(writeImmediately)
 {
     if (source_) {
-        connect(source_, &DataSource::dataChanged, this, &FieldBinding::onDataChanged);
-        connect(source_, &DataSource::activeChanged, this, [this] { refresh(); });
-        connect(source_, &DataSource::updateData, this, [this] {
-            // A post that was not asked for by the owner (a scroll, another
-            // control's post): the owner cannot be told of a refusal here, so
-            // the input stays in the widget until the next refresh.
-            try {
-                commit();
-            } catch (const std::exception&) {
-            }
-        });
+        hub_ = BindingHub::of(source_);
+        hub_->add(this);
     }
     if (!writeImmediately_)
         widget->installEventFilter(this);
     refresh();
+}
+
+FieldBinding::~FieldBinding()
+{
+    if (hub_)
+        hub_->remove(this);
+}
+
+void FieldBinding::onUpdateData()
+{
+    // A post that was not asked for by the owner (a scroll, another
+    // control's post): the owner cannot be told of a refusal here, so the
+    // input stays in the widget until the next refresh.
+    try {
+        commit();
+    } catch (const std::exception&) {
+    }
 }
 
 FieldBinding* FieldBinding::of(const QObject* widget)

@@ -11,7 +11,11 @@
 // when their owner asks; so a half-typed number never reaches a numeric
 // field, and a value the field refuses raises at a point the owner handles.
 //
-// The binding is a child of its widget and dies with it.
+// The binding is a child of its widget and dies with it. The data source
+// does not hold a connection per binding: one hub per source (a child of
+// the source) holds the source's bindings in the order they were made and
+// passes each notification on to them, so a form with hundreds of controls
+// over one row costs the source three connections, not three per control.
 
 #include <QObject>
 #include <QPointer>
@@ -20,6 +24,7 @@
 #include <functional>
 
 #include "data_source.h"
+class BindingHub;
 class Field;
 class QWidget;
 
@@ -31,6 +36,7 @@ public:
 
     FieldBinding(QWidget* widget, DataSource* source, QString fieldName, Show show, Read read,
                  bool writeImmediately);
+    ~FieldBinding() override;
 
     // The binding of a widget; nullptr when it has none.
     static FieldBinding* of(const QObject* widget);
@@ -64,10 +70,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class BindingHub;
     void onDataChanged(Field* field);
+    void onUpdateData();
     void write();
 
     QPointer<DataSource> source_;
+    QPointer<BindingHub> hub_;
     QString fieldName_;
     Show show_;
     Read read_;

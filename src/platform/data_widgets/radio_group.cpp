@@ -20,11 +20,13 @@ void RadioGroup::setItems(const QStringList& captions, const QStringList& values
     const int n = static_cast<int>(std::min(captions.size(), values.size()));
     values_ = values.mid(0, n);
     for (int i = 0; i < n; ++i) {
+        // The button's caption is its accessible name. A button made
+        // before the group is shown is shown with it.
         auto* button = new QRadioButton(captions[i], this);
-        button->setAccessibleName(captions[i]);
         group_->addButton(button, i);
         buttons_.append(button);
-        button->show();
+        if (isVisible())
+            button->show();
     }
     layOut();
 }

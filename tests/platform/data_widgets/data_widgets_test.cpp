@@ -16,10 +16,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -209,4 +212,65 @@ TEST(GrillaDatos, LaFilaElegidaMueveElCursor)
     EXPECT_EQ(p.datos.recNo(), 2);
     p.datos.first();
     EXPECT_EQ(grilla.table()->currentIndex().row(), 0);
+}
+
+// The bindings over one source are told through one hub: each follows the
+// row, one deleted (even while the others are being told) is no longer
+// told, and the source may go first.
+TEST(EnlaceCampo, VariosControlesSobreUnaFuente)
+{
+    Personas p;
+    auto fuente = std::make_unique<DataSource>();
+    fuente->setDataset(&p.datos);
+    QLineEdit nombre;
+    auto edad = std::make_unique<QLineEdit>();
+    auto borrada = std::make_unique<QLineEdit>();
+    FieldBinding* enlace = bindLineEdit(&nombre, fuente.get(), "Nombre");
+    bindLineEdit(edad.get(), fuente.get(), "Edad");
+    bindLineEdit(borrada.get(), fuente.get(), "Nombre");
+    QObject::connect(enlace, &FieldBinding::refreshed, [&] { borrada.reset(); });
+    p.datos.next();
+    EXPECT_FALSE(borrada);
+    EXPECT_EQ(nombre.text(), "Luis");
+    EXPECT_EQ(edad->text(), "41");
+    edad.reset();
+    p.datos.next();
+    EXPECT_EQ(nombre.text(), "Eva");
+    QTest::keyClicks(&nombre, "na");
+    p.datos.edit();
+    p.datos.post();  // the pending input is written before the post
+    EXPECT_EQ(p.datos.value("Nombre"), "Evana");
+    fuente.reset();
+    EXPECT_EQ(enlace->field(), nullptr);
+    EXPECT_EQ(enlace->dataSource(), nullptr);
+}
+
+// A grid's table takes the model when the grid is first painted or the
+// table focused, with the columns and widths it was given.
+TEST(GrillaDatos, LaTablaTomaElModeloAlPintarseOEnfocarse)
+{
+    Personas p;
+    QWidget ventana;
+    ventana.resize(400, 200);
+    DataGrid pintada(&ventana);
+    DataGrid enfocada(&ventana);
+    pintada.setGeometry(0, 0, 300, 100);
+    enfocada.setGeometry(0, 300, 300, 100);  // outside the window: never painted
+    for (DataGrid* grilla : {&pintada, &enfocada}) {
+        grilla->setDataSource(&p.fuente);
+        grilla->setColumns({{"Nombre", "Nombre"}, {"Edad", "Edad"}}, {120, 50});
+    }
+    ventana.show();
+    EXPECT_EQ(pintada.tableWidget()->model(), nullptr);
+    ventana.grab();
+    EXPECT_EQ(pintada.tableWidget()->model(), pintada.model());
+    EXPECT_EQ(pintada.tableWidget()->columnWidth(0), 120);
+    EXPECT_EQ(pintada.tableWidget()->currentIndex().row(), 0);  // follows the cursor
+    EXPECT_GT(pintada.tableWidget()->horizontalHeader()->height(), 0);
+    EXPECT_NE(enfocada.tableWidget()->model(), enfocada.model());
+
+    QApplication::setActiveWindow(&ventana);
+    enfocada.setFocus();
+    EXPECT_EQ(enfocada.tableWidget()->model(), enfocada.model());
+    EXPECT_EQ(enfocada.tableWidget()->columnWidth(1), 50);
 }
