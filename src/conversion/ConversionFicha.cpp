@@ -94,6 +94,18 @@ private:
         for (t.first(); !t.atEnd(); t.next())
             accion(t);
     }
+    // One new row of `consulta` for every row of the old table, filled by
+    // `llenar` and posted.
+    template <typename Llenar>
+    void agregarFilas(const char* tabla, const char* consulta, Llenar llenar)
+    {
+        TnxMemQuery& destino = q(consulta);
+        cadaFila(tabla, [&](TinyDbTable& t) {
+            destino.append();
+            llenar(destino, t);
+            destino.post();
+        });
+    }
     static QVariant fecha(const TinyDbTable& t, const char* campo)
     {
         const QDate valor = t.asDate(QString::fromUtf8(campo));
@@ -147,6 +159,13 @@ private:
             asignar(consulta, campo, t.asInteger(nombre));
         }
     }
+    // Fields copied as they are: pairs of (new field, old field), in order.
+    using Campos = std::initializer_list<std::pair<const char*, const char*>>;
+    static void copiar(TnxMemQuery& consulta, const TinyDbTable& t, Campos campos)
+    {
+        for (const auto& [campo, viejo] : campos)
+            copiar(consulta, campo, t, viejo);
+    }
     void editarDocente()
     {
         TnxMemQuery& d = q("nxqDocentes");
@@ -193,47 +212,41 @@ private:
         TinyDbTable& t = docente();
         TnxMemQuery& d = q("nxqDocentes");
         editarDocente();
-        copiar(d, "Apellido", t, "DOCAPE");
-        copiar(d, "Nombre", t, "DOCNOM");
-        copiar(d, "Sexo", t, "DOCSEXO");
-        copiar(d, "Cuit", t, "DOCCUIT");
-        copiar(d, "Calle", t, "DOCCALLE");
-        copiar(d, "Numero", t, "DOCNRO");
-        copiar(d, "Piso", t, "DOCPISO");
-        copiar(d, "Departamento", t, "DOCDEPTO");
-        copiar(d, "Localidad", t, "DOCLOC");
+        copiar(d, t,
+               {{"Apellido", "DOCAPE"},
+                {"Nombre", "DOCNOM"},
+                {"Sexo", "DOCSEXO"},
+                {"Cuit", "DOCCUIT"},
+                {"Calle", "DOCCALLE"},
+                {"Numero", "DOCNRO"},
+                {"Piso", "DOCPISO"},
+                {"Departamento", "DOCDEPTO"},
+                {"Localidad", "DOCLOC"}});
         asignar(d, "idProvincias", ObtenerProvincia(t.asText(QStringLiteral("DOCPROV"))));
-        copiar(d, "CodigoPostal", t, "DOCCP");
-        copiar(d, "Pais", t, "DOCPAIS");
-        copiar(d, "Telefono", t, "DOCTEL");
-        copiar(d, "Fax", t, "DOCFAX");
-        copiar(d, "CorreoElectronico", t, "DOCMAIL");
-        copiar(d, "FechaNacimiento", t, "DOCFECNAC");
+        copiar(d, t,
+               {{"CodigoPostal", "DOCCP"},
+                {"Pais", "DOCPAIS"},
+                {"Telefono", "DOCTEL"},
+                {"Fax", "DOCFAX"},
+                {"CorreoElectronico", "DOCMAIL"},
+                {"FechaNacimiento", "DOCFECNAC"}});
         d.post();
     }
 
     void Titulos()
     {
         informar(7, "Convirtiendo punto 2.1. Títulos de grado...");
-        TnxMemQuery& grado = q("nxqTitulosGrado");
-        cadaFila("TitulosGrado", [&](TinyDbTable& t) {
-            grado.append();
-            copiar(grado, "Titulo", t, "TITGRA");
-            copiar(grado, "AnioObtencion", t, "ANOGRA");
+        agregarFilas("TitulosGrado", "nxqTitulosGrado", [&](TnxMemQuery& grado, TinyDbTable& t) {
+            copiar(grado, t, {{"Titulo", "TITGRA"}, {"AnioObtencion", "ANOGRA"}});
             institucion(grado, t.asText(QStringLiteral("INSTGRA")));
             copiar(grado, "Pais", t, "PAISGRA");
-            grado.post();
         });
         informar(13, "Convirtiendo punto 2.2. Títulos de posgrado...");
-        TnxMemQuery& posgrado = q("nxqTitulosPosgrado");
-        cadaFila("TitulosPosgrado", [&](TinyDbTable& t) {
-            posgrado.append();
-            copiar(posgrado, "Titulo", t, "TITPOS");
-            copiar(posgrado, "AnioObtencion", t, "ANOPOS");
+        agregarFilas("TitulosPosgrado", "nxqTitulosPosgrado", [&](TnxMemQuery& posgrado, TinyDbTable& t) {
+            copiar(posgrado, t, {{"Titulo", "TITPOS"}, {"AnioObtencion", "ANOPOS"}});
             institucion(posgrado, t.asText(QStringLiteral("INSTPOS")));
             asignar(posgrado, "idTiposTitulo", ObtenerTipoTitulo(t.asText(QStringLiteral("TITPOS"))));
             copiar(posgrado, "Pais", t, "PAISPOS");
-            posgrado.post();
         });
     }
 
@@ -249,8 +262,7 @@ private:
         copiar(d, "idDisciplinas", t, "AREADIS");
         if (t.asInteger(QStringLiteral("AREASUBDIS")) == 1000)
             copiar(d, "OtraSubdisciplina", t, "AREAOTRASUBDIS");
-        copiar(d, "idSubdisciplinas", t, "AREASUBDIS");
-        copiar(d, "Especialidad", t, "AREAESP");
+        copiar(d, t, {{"idSubdisciplinas", "AREASUBDIS"}, {"Especialidad", "AREAESP"}});
         d.post();
     }
 
@@ -262,10 +274,11 @@ private:
         cadaFila("CargosAcadActualidad", [&](TinyDbTable& t) {
             cargos.append();
             institucion(cargos, t.asText(QStringLiteral("INSTACT")));
-            copiar(cargos, "Facultad", t, "FACACT");
-            copiar(cargos, "Departamento", t, "DEPTOACT");
-            copiar(cargos, "Catedra", t, "CATACT");
-            copiar(cargos, "Cargo", t, "CARGOACT");
+            copiar(cargos, t,
+                   {{"Facultad", "FACACT"},
+                    {"Departamento", "DEPTOACT"},
+                    {"Catedra", "CATACT"},
+                    {"Cargo", "CARGOACT"}});
             const qint64 horas = t.asInteger(QStringLiteral("DEDHSACT"));
             const qint64 semanas = t.asInteger(QStringLiteral("DEDSEMACT"));
             asignar(cargos, "HsRelojSemanales", semanas != 0 ? HorasSemanales(horas, semanas) : horas);
@@ -287,22 +300,19 @@ private:
     void CargosPasados()
     {
         informar(40, "Convirtiendo punto 4.2. Trayectoria...");
-        TnxMemQuery& cargos = q("nxqCargosDocentesPasado");
-        cadaFila("CargosAcadPasado", [&](TinyDbTable& t) {
-            cargos.append();
+        agregarFilas("CargosAcadPasado", "nxqCargosDocentesPasado", [&](TnxMemQuery& cargos, TinyDbTable& t) {
             institucion(cargos, t.asText(QStringLiteral("INSTPAS")));
-            copiar(cargos, "Facultad", t, "FACPAS");
-            copiar(cargos, "Departamento", t, "DEPTOPAS");
-            copiar(cargos, "Catedra", t, "CATPAS");
-            copiar(cargos, "Cargo", t, "CARGOPAS");
+            copiar(cargos, t,
+                   {{"Facultad", "FACPAS"},
+                    {"Departamento", "DEPTOPAS"},
+                    {"Catedra", "CATPAS"},
+                    {"Cargo", "CARGOPAS"}});
             const int situacion = ObtenerSituacionCargo(t.asText(QStringLiteral("SITPAS")));
             asignar(cargos, "idSituacionesCargoDocente", situacion);
             if (situacion == 1000)
                 copiar(cargos, "OtraSituacion", t, "SITOTRAPAS");
             disciplina(cargos, t.asText(QStringLiteral("AREAPAS")));
-            copiar(cargos, "FechaInicio", t, "FECINIPAS");
-            copiar(cargos, "FechaFinalizacion", t, "FECFINPAS");
-            cargos.post();
+            copiar(cargos, t, {{"FechaInicio", "FECINIPAS"}, {"FechaFinalizacion", "FECFINPAS"}});
         });
     }
 
@@ -312,10 +322,11 @@ private:
         TinyDbTable& t = docente();
         TnxMemQuery& d = q("nxqDocentes");
         editarDocente();
-        copiar(d, "TesisDoctsConcluidas", t, "TESISDOCDIR");
-        copiar(d, "TesisDoctsActuales", t, "TESISDOCACT");
-        copiar(d, "TesisMasterConcluidas", t, "TESISDOCDIRMSC");
-        copiar(d, "TesisMasterActuales", t, "TESISDOCACTMSC");
+        copiar(d, t,
+               {{"TesisDoctsConcluidas", "TESISDOCDIR"},
+                {"TesisDoctsActuales", "TESISDOCACT"},
+                {"TesisMasterConcluidas", "TESISDOCDIRMSC"},
+                {"TesisMasterActuales", "TESISDOCACTMSC"}});
         d.post();
         editarDocente();
         copiar(d, "ExperienciaEducacionDistancia", t, "EXPEDUpDST");
@@ -325,16 +336,12 @@ private:
     void Gestion()
     {
         informar(50, "Convirtiendo punto 5. Experiencia en gestión académica...");
-        TnxMemQuery& cargos = q("nxqCargosDocentesGestion");
-        cadaFila("CargosAcadGestion", [&](TinyDbTable& t) {
-            cargos.append();
+        agregarFilas("CargosAcadGestion", "nxqCargosDocentesGestion", [&](TnxMemQuery& cargos, TinyDbTable& t) {
             institucion(cargos, t.asText(QStringLiteral("INSTGAC")));
             copiar(cargos, "Cargo", t, "CARGOGAC");
             asignar(cargos, "HsRelojSemanales", HorasSemanales(t.asInteger(QStringLiteral("DEDHSGAC")), 36));
             asignar(cargos, "CantSemanasAnuales", 36);
-            copiar(cargos, "FechaInicio", t, "FECINIGAC");
-            copiar(cargos, "FechaFinalizacion", t, "FECFINGAC");
-            cargos.post();
+            copiar(cargos, t, {{"FechaInicio", "FECINIGAC"}, {"FechaFinalizacion", "FECFINGAC"}});
         });
         TinyDbTable& t = docente();
         editarDocente();
@@ -345,42 +352,34 @@ private:
     void NoAcademicosActuales()
     {
         informar(60, "Convirtiendo punto 6.1. Desempeño no académico actual...");
-        TnxMemQuery& cargos = q("nxqCargosDocentesNoAcademicoActual");
-        cadaFila("CargosNoAcadActualidad", [&](TinyDbTable& t) {
-            cargos.append();
-            copiar(cargos, "Institucion", t, "INSTGNAC");
-            copiar(cargos, "Cargo", t, "CARGOGNAC");
+        agregarFilas("CargosNoAcadActualidad", "nxqCargosDocentesNoAcademicoActual", [&](TnxMemQuery& cargos, TinyDbTable& t) {
+            copiar(cargos, t, {{"Institucion", "INSTGNAC"}, {"Cargo", "CARGOGNAC"}});
             asignar(cargos, "HsRelojSemanales", HorasSemanales(t.asInteger(QStringLiteral("DEDHSGNAC")), 36));
             // The only date of that old table.
             copiar(cargos, "FechaInicio", t, "FECFINGNAC");
             disciplina(cargos, t.asText(QStringLiteral("AREAGNAC")));
-            cargos.post();
         });
         TinyDbTable& t = docente();
         if (t.isNull(QStringLiteral("INSTGNACCS")) || t.asText(QStringLiteral("INSTGNACCS")).isEmpty())
             return;
         TnxMemQuery& hospital = q("nxqCargosDocentesHospitalarioActual");
         hospital.append();
-        copiar(hospital, "Institucion", t, "INSTGNACCS");
-        copiar(hospital, "Servicio", t, "SERVGNACCS");
-        copiar(hospital, "Cargo", t, "CARGOGNACCS");
-        copiar(hospital, "AnioInicio", t, "ANODESGNACCS");
+        copiar(hospital, t,
+               {{"Institucion", "INSTGNACCS"},
+                {"Servicio", "SERVGNACCS"},
+                {"Cargo", "CARGOGNACCS"},
+                {"AnioInicio", "ANODESGNACCS"}});
         hospital.post();
     }
 
     void NoAcademicosPasados()
     {
         informar(65, "Convirtiendo punto 6.2. Desempeño no académico pasado...");
-        TnxMemQuery& cargos = q("nxqCargosDocentesNoAcademicoPasado");
-        cadaFila("CargosNoAcadPasado", [&](TinyDbTable& t) {
-            cargos.append();
-            copiar(cargos, "Institucion", t, "INSTGNACPAS");
-            copiar(cargos, "Cargo", t, "CARGOGNACPAS");
+        agregarFilas("CargosNoAcadPasado", "nxqCargosDocentesNoAcademicoPasado", [&](TnxMemQuery& cargos, TinyDbTable& t) {
+            copiar(cargos, t, {{"Institucion", "INSTGNACPAS"}, {"Cargo", "CARGOGNACPAS"}});
             asignar(cargos, "HsRelojSemanales", HorasSemanales(t.asInteger(QStringLiteral("DEDHSGNACPAS")), 36));
-            copiar(cargos, "FechaInicio", t, "FECINIGNACPAS");
-            copiar(cargos, "FechaFinalizacion", t, "FECFINGNACPAS");
+            copiar(cargos, t, {{"FechaInicio", "FECINIGNACPAS"}, {"FechaFinalizacion", "FECFINGNACPAS"}});
             disciplina(cargos, t.asText(QStringLiteral("AREAGNACPAS")));
-            cargos.post();
         });
     }
 
@@ -390,40 +389,36 @@ private:
         TinyDbTable& t = docente();
         TnxMemQuery& d = q("nxqDocentes");
         editarDocente();
-        copiar(d, "InvestigacionCONICET", t, "ADSCONICET");
-        copiar(d, "InvestigacionIncentivos", t, "ADSINCENTIVOS");
-        copiar(d, "InvestigacionOtro", t, "ADSOTRO");
+        copiar(d, t,
+               {{"InvestigacionCONICET", "ADSCONICET"},
+                {"InvestigacionIncentivos", "ADSINCENTIVOS"},
+                {"InvestigacionOtro", "ADSOTRO"}});
         if (t.asBoolean(QStringLiteral("ADSCONICET")))
             asignar(d, "idCategoriasCONICET", ObtenerCategoriaCONICET(t.asText(QStringLiteral("ADSCONICETCAT"))));
         const qint64 incentivos = t.asInteger(QStringLiteral("ADSINCENTIVOSCAR"));
         if (t.asBoolean(QStringLiteral("ADSINCENTIVOS")) && incentivos >= 1 && incentivos <= 5)
             asignar(d, "idCategoriasIncentivos", incentivos);
         d.post();
-        TnxMemQuery& antecedentes = q("nxqAntecedentesInvestigacion");
-        cadaFila("AdscripcionesOrganismos", [&](TinyDbTable& a) {
-            antecedentes.append();
-            copiar(antecedentes, "Institucion", a, "ADSOTROORG");
-            copiar(antecedentes, "Categoria", a, "ADSOTROCAT");
-            antecedentes.post();
+        agregarFilas("AdscripcionesOrganismos", "nxqAntecedentesInvestigacion", [](TnxMemQuery& antecedentes, TinyDbTable& t) {
+            copiar(antecedentes, t, {{"Institucion", "ADSOTROORG"}, {"Categoria", "ADSOTROCAT"}});
         });
     }
 
     void Proyectos()
     {
         informar(74, "Convirtiendo punto 7.2. Proyectos de investigación...");
-        TnxMemQuery& proyectos = q("nxqProyectosInvestigacion");
-        cadaFila("ProyectosInvestigacion", [&](TinyDbTable& t) {
-            proyectos.append();
-            copiar(proyectos, "TituloProyecto", t, "TITPROY");
-            copiar(proyectos, "InstitucionSede", t, "INSTPROY");
-            copiar(proyectos, "InstitucionFinanciadora", t, "INSTFINPROY");
+        agregarFilas("ProyectosInvestigacion", "nxqProyectosInvestigacion", [&](TnxMemQuery& proyectos, TinyDbTable& t) {
+            copiar(proyectos, t,
+                   {{"TituloProyecto", "TITPROY"},
+                    {"InstitucionSede", "INSTPROY"},
+                    {"InstitucionFinanciadora", "INSTFINPROY"}});
             // The old record has no evaluating institution.
-            copiar(proyectos, "InstitucionEvaluadora", t, "INSTFINPROY");
-            copiar(proyectos, "FechaInicio", t, "FECINIPROY");
-            copiar(proyectos, "FechaFinalizacion", t, "FECFINPROY");
-            copiar(proyectos, "CaracterParticipacion", t, "CARACPROY");
-            copiar(proyectos, "Resultados", t, "RESULTAPROY");
-            proyectos.post();
+            copiar(proyectos, t,
+                   {{"InstitucionEvaluadora", "INSTFINPROY"},
+                    {"FechaInicio", "FECINIPROY"},
+                    {"FechaFinalizacion", "FECFINPROY"},
+                    {"CaracterParticipacion", "CARACPROY"},
+                    {"Resultados", "RESULTAPROY"}});
         });
     }
 
@@ -431,92 +426,76 @@ private:
     {
         informar(80, "Convirtiendo punto 7.3.1. Publicaciones...");
         const auto publicar = [this](const char* tabla, const char* consulta, auto propios) {
-            TnxMemQuery& destino = q(consulta);
-            cadaFila(tabla, [&](TinyDbTable& t) {
-                destino.append();
-                copiar(destino, "Autores", t, "AUTORESPUB");
-                copiar(destino, "AnioPublicacion", t, "ANOPUB");
-                copiar(destino, "Publicacion", t, "TITULOPUB");
-                copiar(destino, "PalabrasClave", t, "CLAVESPUB");
+            agregarFilas(tabla, consulta, [&](TnxMemQuery& destino, TinyDbTable& t) {
+                copiar(destino, t,
+                       {{"Autores", "AUTORESPUB"},
+                        {"AnioPublicacion", "ANOPUB"},
+                        {"Publicacion", "TITULOPUB"},
+                        {"PalabrasClave", "CLAVESPUB"}});
                 propios(destino, t);
-                destino.post();
             });
         };
         const auto revista = [](TnxMemQuery& p, TinyDbTable& t) {
-            copiar(p, "Expuesto", t, "REVISTAPUB");
-            copiar(p, "Volumen", t, "VOLPUB");
-            copiar(p, "Paginas", t, "PAGSPUB");
+            copiar(p, t, {{"Expuesto", "REVISTAPUB"}, {"Volumen", "VOLPUB"}, {"Paginas", "PAGSPUB"}});
         };
         publicar("PublicacionesRevistasCAZK", "nxqPublicacionesRevistasConArbitrajeD", revista);
         publicar("PublicacionesRevistasSAZK", "nxqPublicacionesRevistasSinArbitrajeD", revista);
         publicar("PublicacionesTrabajosZK", "nxqPublicacionesTrabajosD", [](TnxMemQuery& p, TinyDbTable& t) {
-            copiar(p, "Expuesto", t, "EVENTOPUB");
-            copiar(p, "LugarRealizacion", t, "LUGARPUB");
+            copiar(p, t, {{"Expuesto", "EVENTOPUB"}, {"LugarRealizacion", "LUGARPUB"}});
         });
         publicar("PublicacionesLibrosCapZK", "nxqPublicacionesLibrosCapD", [](TnxMemQuery& p, TinyDbTable& t) {
-            copiar(p, "Expuesto", t, "TITULOLIBPUB");
-            copiar(p, "Editores", t, "EDITSLIBPUB");
-            copiar(p, "Editorial", t, "EDITORIALPUB");
-            copiar(p, "LugarImpresion", t, "LUGARPUB");
-            copiar(p, "Paginas", t, "PAGSPUB");
+            copiar(p, t,
+                   {{"Expuesto", "TITULOLIBPUB"},
+                    {"Editores", "EDITSLIBPUB"},
+                    {"Editorial", "EDITORIALPUB"},
+                    {"LugarImpresion", "LUGARPUB"},
+                    {"Paginas", "PAGSPUB"}});
         });
         publicar("PublicacionesLibrosZK", "nxqPublicacionesLibrosD", [](TnxMemQuery& p, TinyDbTable& t) {
-            copiar(p, "Editorial", t, "EDITORIALPUB");
-            copiar(p, "LugarImpresion", t, "LUGARPUB");
-            copiar(p, "Paginas", t, "PAGSPUB");
+            copiar(p, t, {{"Editorial", "EDITORIALPUB"}, {"LugarImpresion", "LUGARPUB"}, {"Paginas", "PAGSPUB"}});
         });
     }
 
     void Productos()
     {
         informar(87, "Convirtiendo punto 7.3.2. Otros productos...");
-        TnxMemQuery& noProtegidos = q("nxqProductosNoProtegidosD");
-        cadaFila("ProductosNPZK", [&](TinyDbTable& t) {
-            noProtegidos.append();
-            copiar(noProtegidos, "Producto", t, "DENPRODOTRO");
-            copiar(noProtegidos, "Descripcion", t, "DESCPRODOTRO");
-            noProtegidos.post();
+        agregarFilas("ProductosNPZK", "nxqProductosNoProtegidosD", [&](TnxMemQuery& noProtegidos, TinyDbTable& t) {
+            copiar(noProtegidos, t, {{"Producto", "DENPRODOTRO"}, {"Descripcion", "DESCPRODOTRO"}});
         });
-        TnxMemQuery& protegidos = q("nxqProductosProtegidosD");
-        cadaFila("ProductosPZK", [&](TinyDbTable& t) {
-            protegidos.append();
-            copiar(protegidos, "Producto", t, "DENPROD");
-            copiar(protegidos, "FechaOtorgamiento", t, "FECOTORGPROD");
-            copiar(protegidos, "FechaSolicitud", t, "FECSOLICPROD");
-            copiar(protegidos, "Titular", t, "TITULARPROD");
-            protegidos.post();
+        agregarFilas("ProductosPZK", "nxqProductosProtegidosD", [&](TnxMemQuery& protegidos, TinyDbTable& t) {
+            copiar(protegidos, t,
+                   {{"Producto", "DENPROD"},
+                    {"FechaOtorgamiento", "FECOTORGPROD"},
+                    {"FechaSolicitud", "FECSOLICPROD"},
+                    {"Titular", "TITULARPROD"}});
         });
     }
 
     void Reuniones()
     {
         informar(92, "Convirtiendo punto 8. Participación en reuniones científicas...");
-        TnxMemQuery& reuniones = q("nxqReunionesCientificas");
-        cadaFila("ReunionesCientificas", [&](TinyDbTable& t) {
-            reuniones.append();
+        agregarFilas("ReunionesCientificas", "nxqReunionesCientificas", [&](TnxMemQuery& reuniones, TinyDbTable& t) {
             copiar(reuniones, "ReunionCientifica", t, "TITULOREU");
             asignar(reuniones, "idTiposParticipacion",
                     anterior_.ObtenerTipoParticipacion(t.asText(QStringLiteral("FORMAREU"))));
-            copiar(reuniones, "OtroTipoParticipacion", t, "FORMAOTRAREU");
-            copiar(reuniones, "Evento", t, "EVENTOREU");
-            copiar(reuniones, "Lugar", t, "LUGARREU");
-            copiar(reuniones, "Fecha", t, "FECREU");
-            reuniones.post();
+            copiar(reuniones, t,
+                   {{"OtroTipoParticipacion", "FORMAOTRAREU"},
+                    {"Evento", "EVENTOREU"},
+                    {"Lugar", "LUGARREU"},
+                    {"Fecha", "FECREU"}});
         });
     }
 
     void Evaluaciones()
     {
         informar(95, "Convirtiendo punto 9.1. Experiencia en evaluación y acreditación...");
-        TnxMemQuery& evaluaciones = q("nxqExperienciasEvaluacion");
-        cadaFila("ExperienciasEvaluacion", [&](TinyDbTable& t) {
-            evaluaciones.append();
+        agregarFilas("ExperienciasEvaluacion", "nxqExperienciasEvaluacion", [&](TnxMemQuery& evaluaciones, TinyDbTable& t) {
             copiar(evaluaciones, "InstitucionConvocante", t, "ORGEVAL");
             asignar(evaluaciones, "idTiposExperienciaDocente", ObtenerTipoExperiencia(t.asText(QStringLiteral("TIPOEVAL"))));
-            copiar(evaluaciones, "OtroTipoExperienciaDocente", t, "TIPOOTRAEVAL");
-            copiar(evaluaciones, "Lugar", t, "LUGAREVAL");
-            copiar(evaluaciones, "Fecha", t, "FECEVAL");
-            evaluaciones.post();
+            copiar(evaluaciones, t,
+                   {{"OtroTipoExperienciaDocente", "TIPOOTRAEVAL"},
+                    {"Lugar", "LUGAREVAL"},
+                    {"Fecha", "FECEVAL"}});
         });
     }
 
@@ -528,8 +507,7 @@ private:
         TinyDbTable& t = docente();
         TnxMemQuery& v = q("nxqVinculacionCarrerasPosgrado");
         v.append();
-        copiar(v, "ResideLugarDictado", t, "DOCRESLOCAL");
-        copiar(v, "VinculacionEstable", t, "VINCULO");
+        copiar(v, t, {{"ResideLugarDictado", "DOCRESLOCAL"}, {"VinculacionEstable", "VINCULO"}});
         asignar(v, "FechaDesignacion", FechaDesignacion(t.asInteger(QStringLiteral("DESIGDIRMES")),
                                                         t.asInteger(QStringLiteral("DESIGDIRANO"))));
         asignar(v, "CuerpoTutores", !t.asBoolean(QStringLiteral("DOCTUTOR")));
@@ -554,8 +532,7 @@ private:
             asignar(v, a.horas, horas > 59 ? HorasSemanales(horas, semanas) : horas);
             asignar(v, a.semanas, semanas);
         }
-        copiar(v, "DescripcionActividades", t, "ACTIVDESC");
-        copiar(v, "AntiguedadAnios", t, "ANTIGUEDAD");
+        copiar(v, t, {{"DescripcionActividades", "ACTIVDESC"}, {"AntiguedadAnios", "ANTIGUEDAD"}});
         v.post();
     }
 
