@@ -1,4 +1,5 @@
 #include "ComandoCli.h"
+#include "FControlador.h"
 #include "InteraccionConsola.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     // No command needs more than Qt's core: printing, which lays text out
     // with the system's fonts, runs in a program of its own.
     QCoreApplication aplicacion(argc, argv);
+    // Nothing here shows the debug log.
+    TRegistroDepuracion::instancia().activar(false);
     QTextStream salida(stdout);
     QTextStream errores(stderr);
     setUserInteraction(std::make_shared<TInteraccionConsola>(errores));

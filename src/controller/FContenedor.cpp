@@ -230,6 +230,39 @@ void agregarEntrada(zip_t* zip, TCompresorEntradas& compresor, int numero)
     }
 }
 
+struct LiberarFuente {
+    void operator()(zip_source_t* fuente) const { zip_source_free(fuente); }
+};
+using FuenteZip = std::unique_ptr<zip_source_t, LiberarFuente>;
+
+FuenteZip nuevaFuenteEnMemoria()
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    FuenteZip fuente(zip_source_buffer_create(nullptr, 0, 0, &error));
+    if (!fuente) {
+        const QString razon = QString::fromLocal8Bit(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        fallar(razon);
+    }
+    return fuente;
+}
+
+// Every byte of an archive written into a memory source.
+QByteArray contenidoDeFuente(zip_source_t* fuente)
+{
+    zip_stat_t datos;
+    zip_stat_init(&datos);
+    if (zip_source_stat(fuente, &datos) < 0 || !(datos.valid & ZIP_STAT_SIZE) || zip_source_open(fuente) < 0)
+        fallar(QString::fromLocal8Bit(zip_error_strerror(zip_source_error(fuente))));
+    QByteArray bytes(qsizetype(datos.size), Qt::Uninitialized);
+    const zip_int64_t leidos = zip_source_read(fuente, bytes.data(), datos.size);
+    zip_source_close(fuente);
+    if (leidos != zip_int64_t(datos.size))
+        fallar(QString::fromLocal8Bit(zip_error_strerror(zip_source_error(fuente))));
+    return bytes;
+}
+
 // Files are compressed on every core (a prepared entry's content made
 // there first), then written one after the other as the archive takes them.
 void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestino,
@@ -270,10 +303,21 @@ void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestin
         }
     }
 
-    int codigo = 0;
-    ArchivoZip zip(zip_open(QFile::encodeName(nuevo.temporaryPath()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo));
-    if (!zip)
-        fallar(errorDeApertura(codigo));
+    // The archive is laid out in memory (it holds the deflated bytes, a
+    // fraction of the record) and written to the temporary file in one go:
+    // the library's own temporary file beside it, and the random name it
+    // draws for it, are not needed.
+    FuenteZip memoria(nuevaFuenteEnMemoria());
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_keep(memoria.get());  // read back once the archive is closed
+    ArchivoZip zip(zip_open_from_source(memoria.get(), ZIP_TRUNCATE, &error));
+    if (!zip) {
+        zip_source_free(memoria.get());  // the reference the archive did not take
+        const QString razon = QString::fromLocal8Bit(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        fallar(razon);
+    }
     for (const int numero : numeros)
         agregarEntrada(zip.get(), compresor, numero);
     if (zip_close(zip.get()) < 0) {
@@ -286,7 +330,7 @@ void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestin
         fallar(razon);
     }
     zip.release();  // zip_close freed it
-    if (!nuevo.commit())
+    if (!nuevo.write(contenidoDeFuente(memoria.get())) || !nuevo.commit())
         fallar(nuevo.errorString());
 }
 

@@ -5,6 +5,7 @@
 #include "FContenedor.h"
 #include "FOptimizacion.h"
 #include "NxDatabase.h"
+#include "NxFolderLock.h"
 #include "NxSqlite.h"
 #include "dmQuillane.h"
 #include "errors.h"
@@ -108,6 +109,11 @@ void compactarEnMemoria(const QString& ruta, const TUsarCompactada& usar)
         sqlite3_free(bytes);
         throw fallo(archivo.errorString());
     }
+    // A file another program left in WAL mode, its WAL gone (what a crash
+    // leaves is undone before generation), reads as the rollback-journal
+    // file that connecting the folder makes of it.
+    if (tamanio >= 100 && bytes[18] == 2 && bytes[19] == 2)
+        bytes[18] = bytes[19] = 1;
     sqlite3* crudo = nullptr;
     sqlite3_open_v2(":memory:", &crudo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     const NxConnectionPtr db(crudo);
@@ -213,6 +219,54 @@ void comprimirCompactando(const QString& origen, const QString& trabajo, const Q
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a crash left work half done in the folder's table files: a
+// table's journal or WAL, or a super-journal of the folder's connection
+// beside it. Connecting the folder finishes or undoes it.
+bool quedoTrabajoDeUnaCaida(const QString& carpeta)
+{
+    const auto esDeUnaCaida = [](const QString& nombre) {
+        return nombre.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive) ||
+               nombre.endsWith(QLatin1String("-wal"), Qt::CaseInsensitive);
+    };
+    const QStringList enCarpeta = QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (std::any_of(enCarpeta.begin(), enCarpeta.end(), esDeUnaCaida))
+        return true;
+    const QFileInfo ficha(QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()));
+    return !ficha.absoluteDir()
+                .entryList({ficha.fileName() + QStringLiteral(".nxdb-mj*")}, QDir::Files | QDir::Hidden | QDir::System)
+                .isEmpty();
+}
+
+}  // namespace
+
+void cfGenerarFichaOptimizadaDeCarpeta(const QString& carpeta, const QString& archivo, const TProgreso& progreso)
+{
+    cfInformarProgreso(0, QStringLiteral("Desconectando la ficha actual..."), progreso);
+    if (!QFileInfo(carpeta).isDir())
+        throw EnxDatabaseError(QStringLiteral("No se puede conectar a la carpeta \"%1\": no existe.").arg(carpeta),
+                               EnxDatabaseError::NoSePuedeAbrir);
+    if (quedoTrabajoDeUnaCaida(carpeta)) {
+        registrarGeneracion(QStringLiteral("Se está recuperando la Ficha del Sistema"));
+        NxDatabase recuperacion;
+        recuperacion.setFolder(carpeta);
+        recuperacion.connect();
+        recuperacion.disconnect();
+    }
+    // Nothing else reads or writes the table files while they are read.
+    const NxFolderLock bloqueo(carpeta);
+    {
+        const TCarpetaDeGeneracion trabajo(cfCarpetaOptimizacion(archivo));
+        cfInformarProgreso(30, QStringLiteral("Generando el código de integridad..."), progreso);
+        cfGenerarCheckSum(carpeta);
+        comprimirCompactando(carpeta, trabajo.ruta(), archivo, progreso);
+        cfInformarProgreso(60, QStringLiteral("Restaurando al estado anterior..."), progreso);
+        cfInformarProgreso(100, QStringLiteral("Operación finalizada."), progreso);
+    }
+    cfInformarProgreso(100, QStringLiteral("Guardando y eliminando archivos temporales..."), progreso);
+}
 
 void cfGenerarFichaOptimizada(TdmQuillane& modulo, const QString& archivo, const TProgreso& progreso)
 {

@@ -30,3 +30,10 @@ bool cfGenerarFicha(TdmQuillane& modulo, const QString& archivo, const TProgreso
 // goes on to the caller (a table that cannot be compacted is first reported
 // to the user, then ends the operation silently, as the optimisation does).
 void cfGenerarFichaOptimizada(TdmQuillane& modulo, const QString& archivo, const TProgreso& progreso = {});
+
+// The same generation for a system record folder that no data module has
+// open (quillane-cli): the folder is locked against the program for the
+// whole operation (EnxDatabaseError 10018 when the program has it), and
+// what a crash left half done in its table files is undone first, as
+// connecting it would. The same file and progress steps.
+void cfGenerarFichaOptimizadaDeCarpeta(const QString& carpeta, const QString& archivo, const TProgreso& progreso = {});
