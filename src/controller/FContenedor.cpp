@@ -132,6 +132,17 @@ struct FuenteComprimida {
     zip_error_t error{};
 };
 
+// The permissions a new file does not get.
+mode_t mascaraDePermisos()
+{
+    static const mode_t mascara = [] {
+        const mode_t actual = ::umask(0);
+        ::umask(actual);
+        return actual;
+    }();
+    return mascara;
+}
+
 // Waits (keeping the window painted) for the entry's compression.
 bool esperarComprimida(FuenteComprimida& f)
 {
@@ -140,7 +151,14 @@ bool esperarComprimida(FuenteComprimida& f)
     while (!f.compresor->esperar(f.numero, 50))
         cfProcesarMensajes();
     const TEntradaComprimida& entrada = f.compresor->entrada(f.numero);
-    if (!entrada.fallo.isEmpty() || ::stat(QFile::encodeName(entrada.ruta).constData(), &f.datos) != 0) {
+    if (!entrada.fallo.isEmpty()) {
+        zip_error_set(&f.error, ZIP_ER_READ, 0);
+        return false;
+    }
+    if (entrada.sinArchivo) {
+        f.datos.st_mode = S_IFREG | (0666 & ~mascaraDePermisos());
+        f.datos.st_mtime = time_t(entrada.encolada);
+    } else if (::stat(QFile::encodeName(entrada.ruta).constData(), &f.datos) != 0) {
         zip_error_set(&f.error, ZIP_ER_READ, 0);
         return false;
     }
@@ -287,7 +305,7 @@ void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestin
         numeros.push_back(compresor.agregar(archivo.filePath()));
     if (preparadas) {
         for (const TEntradaPreparada& entrada : *preparadas)
-            numeros.push_back(compresor.agregar(entrada.ruta, entrada.preparar));
+            numeros.push_back(compresor.agregar(entrada.ruta, entrada.preparar, entrada.sinArchivo));
         // Each entry's end seen here, in order, where a failure may still
         // stop everything before the archive is written.
         for (std::size_t i = 0; i < preparadas->size(); ++i) {

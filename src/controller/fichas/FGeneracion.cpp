@@ -17,9 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -74,19 +74,6 @@ bool cfGenerarFicha(TdmQuillane& modulo, const QString& archivo, const TProgreso
 
 namespace {
 
-// Removes the working folder when generation ends, also on failure.
-class TCarpetaDeGeneracion {
-public:
-    explicit TCarpetaDeGeneracion(QString carpeta) : carpeta_(std::move(carpeta)) {}
-    ~TCarpetaDeGeneracion() { cfEliminar(carpeta_, true); }
-    TCarpetaDeGeneracion(const TCarpetaDeGeneracion&) = delete;
-    TCarpetaDeGeneracion& operator=(const TCarpetaDeGeneracion&) = delete;
-    const QString& ruta() const { return carpeta_; }
-
-private:
-    QString carpeta_;
-};
-
 using TUsarCompactada = std::function<void(const char* bytes, std::size_t largo)>;
 
 // A table file compacted in memory: the bytes VACUUM leaves in it (the same
@@ -125,7 +112,9 @@ void compactarEnMemoria(const QString& ruta, const TUsarCompactada& usar)
     int rc = sqlite3_deserialize(crudo, "main", reinterpret_cast<unsigned char*>(bytes), tamanio, tamanio,
                                  SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(crudo, "PRAGMA temp_store=MEMORY; VACUUM", nullptr, nullptr, nullptr);
+        // No rollback journal: the copy is thrown away on any failure, so
+        // copying the compacted pages back over it needs none.
+        rc = sqlite3_exec(crudo, "PRAGMA temp_store=MEMORY; PRAGMA journal_mode=OFF; VACUUM", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw fallo(QString::fromUtf8(sqlite3_errmsg(crudo)));
     sqlite3_int64 largo = 0;
@@ -147,14 +136,11 @@ void informarFalloDeCompactacion(const QString& mensaje)
 
 // Compresses the record folder's files (deflate 9) into the record file,
 // each table compacted in memory on the worker that compresses it, so that
-// the folder is only read. The teacher table goes first, compacted here
-// into the working folder with the integrity code of it. Progress 30 to 50,
-// one step per table as it is done, then 50.
-void comprimirCompactando(const QString& origen, const QString& trabajo, const QString& archivo,
-                          const TProgreso& progreso)
+// the folder is only read. The teacher table is compacted here first, for
+// the integrity code of it; both go into the archive from memory. Progress
+// 30 to 50, one step per table as it is done, then 50.
+void comprimirCompactando(const QString& origen, const QString& archivo, const TProgreso& progreso)
 {
-    if (!QDir().mkpath(trabajo))
-        throw EError(QStringLiteral("No se pudo crear la carpeta ") + trabajo);
     // The archive's order: every table file by name, letter case ignored.
     const QFileInfoList archivos =
         QDir(origen).entryInfoList({QStringLiteral("*.nx1")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -175,25 +161,27 @@ void comprimirCompactando(const QString& origen, const QString& trabajo, const Q
     const auto esCheckSum = [](const QFileInfo& f) {
         return f.fileName().compare(QLatin1String(kArchivoCheckSum), Qt::CaseInsensitive) == 0;
     };
+    const auto enMemoria = [](const QString& ruta, const QByteArray& bytes) {
+        const auto entregar = [bytes](const TUsarCompactada& usar) { usar(bytes.constData(), std::size_t(bytes.size())); };
+        return TEntradaPreparada{ruta, entregar, {}, true};
+    };
 
     std::vector<TEntradaPreparada> entradas;
+    QByteArray docentes;
+    bool hayDocentes = false;
+    std::optional<std::size_t> checkSum;
     for (const QFileInfo& f : archivos) {
-        const QString enTrabajo = QDir(trabajo).filePath(f.fileName());
         if (esDocentes(f) && esTablaDeFicha(f.completeBaseName())) {
-            QByteArray compactada;
             try {
                 compactarEnMemoria(f.filePath(), [&](const char* bytes, std::size_t largo) {
-                    compactada = QByteArray(bytes, qsizetype(largo));
+                    docentes = QByteArray(bytes, qsizetype(largo));
                 });
             } catch (const EError& e) {
                 informarFalloDeCompactacion(e.mensaje());
             }
-            // Scratch: the record file, written safely, is what counts.
-            QFile copia(enTrabajo);
-            if (!copia.open(QIODevice::WriteOnly) || copia.write(compactada) != compactada.size() || !copia.flush())
-                throw EError(QStringLiteral("No se pudo escribir ") + enTrabajo);
+            hayDocentes = true;
             informarTabla(f.completeBaseName());
-            entradas.push_back({enTrabajo, {}, {}});
+            entradas.push_back(enMemoria(f.filePath(), docentes));
         } else if (esTablaDeFicha(f.completeBaseName())) {
             const QString ruta = f.filePath();
             const QString tabla = f.completeBaseName();
@@ -204,16 +192,18 @@ void comprimirCompactando(const QString& origen, const QString& trabajo, const Q
                                     informarTabla(tabla);
                                 }});
         } else if (esCheckSum(f)) {
-            // Rewritten below from the compacted teacher table.
-            std::error_code error;
-            std::filesystem::copy_file(QFile::encodeName(f.filePath()).constData(),
-                                       QFile::encodeName(enTrabajo).constData(), error);
-            entradas.push_back({enTrabajo, {}, {}});
+            checkSum = entradas.size();  // its content once the teacher table is compacted
+            entradas.push_back({f.filePath(), {}, {}});
         } else {
             entradas.push_back({f.filePath(), {}, {}});
         }
     }
-    cfGenerarCheckSum(trabajo);
+    // The code of the compacted teacher table, as a new integrity file.
+    if (!hayDocentes)
+        throw EError(QStringLiteral("Falta la tabla de docentes en ") + origen);
+    if (checkSum)
+        entradas[*checkSum] =
+            enMemoria(entradas[*checkSum].ruta, cfCodigoIntegridad(docentes.size()).toLatin1() + "\r\n");
     cfComprimirPreparado(entradas, archivo);
     cfInformarProgreso(50, QStringLiteral("Generando la Ficha del Sistema..."), progreso);
 }
@@ -257,26 +247,20 @@ void cfGenerarFichaOptimizadaDeCarpeta(const QString& carpeta, const QString& ar
     }
     // Nothing else reads or writes the table files while they are read.
     const NxFolderLock bloqueo(carpeta);
-    {
-        const TCarpetaDeGeneracion trabajo(cfCarpetaOptimizacion(archivo));
-        cfInformarProgreso(30, QStringLiteral("Generando el código de integridad..."), progreso);
-        cfGenerarCheckSum(carpeta);
-        comprimirCompactando(carpeta, trabajo.ruta(), archivo, progreso);
-        cfInformarProgreso(60, QStringLiteral("Restaurando al estado anterior..."), progreso);
-        cfInformarProgreso(100, QStringLiteral("Operación finalizada."), progreso);
-    }
+    cfInformarProgreso(30, QStringLiteral("Generando el código de integridad..."), progreso);
+    cfGenerarCheckSum(carpeta);
+    comprimirCompactando(carpeta, archivo, progreso);
+    cfInformarProgreso(60, QStringLiteral("Restaurando al estado anterior..."), progreso);
+    cfInformarProgreso(100, QStringLiteral("Operación finalizada."), progreso);
     cfInformarProgreso(100, QStringLiteral("Guardando y eliminando archivos temporales..."), progreso);
 }
 
 void cfGenerarFichaOptimizada(TdmQuillane& modulo, const QString& archivo, const TProgreso& progreso)
 {
-    // The working folder goes at the end, whatever happens.
-    const TCarpetaDeGeneracion trabajo(cfCarpetaOptimizacion(archivo));
-    // The tables are compacted where the record file's content is prepared;
-    // the system record's files stay as they are.
-    generarDesconectado(modulo, progreso, [&](const QString& carpeta) {
-        comprimirCompactando(carpeta, trabajo.ruta(), archivo, progreso);
-    });
+    // The tables are compacted in memory as the record file's content is
+    // prepared; the system record's files stay as they are.
+    generarDesconectado(modulo, progreso,
+                        [&](const QString& carpeta) { comprimirCompactando(carpeta, archivo, progreso); });
     // The last step the optimisation of a generated file always showed.
     cfInformarProgreso(100, QStringLiteral("Guardando y eliminando archivos temporales..."), progreso);
 }
