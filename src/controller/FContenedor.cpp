@@ -299,13 +299,27 @@ void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestin
     if (!nuevo.open())
         fallar(nuevo.errorString());
 
-    TCompresorEntradas compresor(TCompresorEntradas::hilosAdecuados());
-    std::vector<int> numeros;
+    // Every entry in the archive's order: the files, then the prepared ones.
+    std::vector<TEntradaPreparada> todas;
     for (const QFileInfo& archivo : archivos)
-        numeros.push_back(compresor.agregar(archivo.filePath()));
+        todas.push_back({archivo.filePath(), {}, {}});
+    if (preparadas)
+        todas.insert(todas.end(), preparadas->begin(), preparadas->end());
+    // The largest files are compressed first, so that the cores finish
+    // together instead of one of them taking a large table last.
+    std::vector<std::size_t> orden(todas.size());
+    std::vector<qint64> tamanios(todas.size(), 0);
+    for (std::size_t i = 0; i < todas.size(); ++i) {
+        orden[i] = i;
+        if (!todas[i].sinArchivo)
+            tamanios[i] = QFileInfo(todas[i].ruta).size();
+    }
+    std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) { return tamanios[a] > tamanios[b]; });
+    TCompresorEntradas compresor(TCompresorEntradas::hilosAdecuados());
+    std::vector<int> numeros(todas.size());
+    for (const std::size_t i : orden)
+        numeros[i] = compresor.agregar(todas[i].ruta, todas[i].preparar, todas[i].sinArchivo);
     if (preparadas) {
-        for (const TEntradaPreparada& entrada : *preparadas)
-            numeros.push_back(compresor.agregar(entrada.ruta, entrada.preparar, entrada.sinArchivo));
         // Each entry's end seen here, in order, where a failure may still
         // stop everything before the archive is written.
         for (std::size_t i = 0; i < preparadas->size(); ++i) {
