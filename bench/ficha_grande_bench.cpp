@@ -235,12 +235,14 @@ void medirGenerar(const QString& raiz, const QString& sistema, int veces)
 {
     const QString generada = raiz + "/generada.ql06";
     const QString zip = raiz + "/zip.ql06";
+    // Both sides timed as they are started; the peak memory from a run of
+    // its own through GNU time, whose start-up would weigh on one side only.
     const Comparacion c = comparar(
-        veces, [&] { return correr(kCli, {"generar", generada, "--reemplazar"}, "/dev/null", true); },
-        [&] { QFile::remove(zip); },
+        veces, [&] { return correr(kCli, {"generar", generada, "--reemplazar"}); }, [&] { QFile::remove(zip); },
         [&] { return correr("zip", QStringList{"-9", "-j", "-q", zip} + tablasDe(sistema)); });
     informarProcesos("generar", c, "zip -9 -j", 1.5);
-    salida << QString("            memoria pico %1 MB\n").arg(double(c.propio.picoKb) / 1024.0, 0, 'f', 1);
+    const long picoKb = correr(kCli, {"generar", generada, "--reemplazar"}, "/dev/null", true).picoKb;
+    salida << QString("            memoria pico %1 MB\n").arg(double(picoKb) / 1024.0, 0, 'f', 1);
 
     // Its steps in one run of the same work in this process, as the command
     // does it (the system record connected and let go, no query opened), as

@@ -30,9 +30,6 @@ struct TComandoCli {
     // The arguments after the name. Failures are thrown: EError (failed),
     // EUsoIncorrecto (wrong arguments).
     std::function<TSalidaCli(const QStringList& argumentos, TConsolaCli& consola)> Ejecutar;
-    // The command lays out text (fonts): the program runs it with a GUI
-    // application on the offscreen platform.
-    bool NecesitaGui = false;
 };
 
 // Wrong arguments for a command; the message says what is wrong.
@@ -49,9 +46,6 @@ private:
 // Every command, in the order the usage lists them.
 const std::vector<TComandoCli>& ComandosCli();
 QString UsoCli(const std::vector<TComandoCli>& comandos = ComandosCli());
-
-// Whether the command the arguments name needs a GUI application.
-bool NecesitaGui(const QStringList& argumentos, const std::vector<TComandoCli>& comandos = ComandosCli());
 
 // Runs the command the arguments name (without the program's own name);
 // no arguments mean "--ayuda". Returns the exit status.
@@ -72,4 +66,6 @@ TComandoCli ComandoImportar();
 TComandoCli ComandoConvertir();
 TComandoCli ComandoTdb();
 TComandoCli ComandoRequeridos();
+// Runs the printing program installed beside quillane-cli, which has the
+// GUI application that lays the record out (src/cli/impresion).
 TComandoCli ComandoImprimir();

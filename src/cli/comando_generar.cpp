@@ -1,9 +1,10 @@
 #include "ComandoCli.h"
 
+#include "ArchivosInstalacion.h"
+#include "FControladorArranque.h"
 #include "FGeneracion.h"
 #include "FOptimizacion.h"
 #include "FichaCli.h"
-#include "dmQuillane.h"
 
 #include <QFileInfo>
 
@@ -15,14 +16,13 @@ TComandoCli ComandoGenerar()
                 const TDestinoCli destino = DestinoDeArgumentos(argumentos, QStringLiteral("generar"));
                 ComprobarDestino(destino);
                 const TProgreso progreso = ProgresoDeConsola(consola);
-                // The system record must connect (present, valid, not in use
-                // by the program); nothing here shows its queries, so none is
-                // opened, before or after.
-                TdmQuillane modulo;
-                modulo.ConectarFichaSistema();
-                modulo.Desconectar();
+                // The system record is read straight from its folder, locked
+                // against the program meanwhile: nothing here shows its
+                // queries, so no data module connects it.
+                cfPrepararFichaDelSistema();
                 const QString archivo = QFileInfo(destino.archivo).absoluteFilePath();
-                cfGenerarFichaOptimizada(modulo, archivo, progreso);
+                cfGenerarFichaOptimizadaDeCarpeta(cfRutaDatos() + ArchivosInstalacion::FichaDelSistema, archivo,
+                                                  progreso);
                 consola.salida << QStringLiteral("Ficha generada: %1 (%2)\n")
                                       .arg(destino.archivo, cfTextoTamanio(double(cfBytes(archivo)) / 1024.0));
                 return SalidaTerminada;

@@ -1,35 +1,44 @@
 #include "ComandoCli.h"
 
-#include "DatosImpresion.h"
-#include "DocumentoFicha.h"
-#include "FichaCli.h"
-#include "PaginasImpresion.h"
-#include "dmQuillane.h"
+#include "errors.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+// Printing needs Qt's GUI module (fonts, the PDF writer): it runs in the
+// program installed beside this one, so that no other command loads it.
+const QString kProgramaImpresion = QStringLiteral("quillane-imprimir");
+
+TSalidaCli imprimirEnOtroProceso(const QStringList& argumentos, TConsolaCli& consola)
+{
+    const QString programa = QDir(QCoreApplication::applicationDirPath()).filePath(kProgramaImpresion);
+    if (!QFileInfo(programa).isExecutable())
+        throw EError(QStringLiteral("No se encontró el programa de impresión %1. Verifique la instalación.")
+                         .arg(QDir::toNativeSeparators(programa)));
+    QProcess proceso;
+    proceso.start(programa, argumentos);
+    if (!proceso.waitForFinished(-1) && proceso.state() != QProcess::NotRunning)
+        proceso.kill();
+    // What it wrote reaches this program's streams, whatever happened.
+    consola.salida << QString::fromLocal8Bit(proceso.readAllStandardOutput());
+    consola.errores << QString::fromLocal8Bit(proceso.readAllStandardError());
+    if (proceso.error() == QProcess::FailedToStart)
+        throw EError(QStringLiteral("No se pudo iniciar el programa de impresión %1 (%2).")
+                         .arg(QDir::toNativeSeparators(programa), proceso.errorString()));
+    if (proceso.exitStatus() != QProcess::NormalExit)
+        throw EError(QStringLiteral("El programa de impresión terminó de forma inesperada."));
+    return TSalidaCli(proceso.exitCode());
+}
+
+}  // namespace
 
 TComandoCli ComandoImprimir()
 {
     return {QStringLiteral("imprimir"), QStringLiteral("<archivo.ql06> <salida.pdf> [--reemplazar]"),
             QStringLiteral("Escribe la ficha impresa, con sus puntos, preguntas y listas, en un PDF."),
-            [](const QStringList& argumentos, TConsolaCli& consola) {
-                if (argumentos.isEmpty() || argumentos.constFirst().startsWith(QLatin1String("--")))
-                    throw EUsoIncorrecto(QStringLiteral("imprimir necesita la ficha y el archivo PDF."));
-                const QString archivo = argumentos.constFirst();
-                const TDestinoCli destino = DestinoDeArgumentos(argumentos.mid(1), QStringLiteral("imprimir"));
-                ComprobarDestino(destino);
-
-                const TFichaExtraida extraida(archivo);  // fails with the reason
-                TdmQuillane modulo;
-                modulo.Conectar(extraida.Carpeta());
-                modulo.AbrirConsultas();
-                const TDatosImpresion datos(modulo);
-                TFichaImpresa ficha = ConstruirFichaImpresa(cfRutaAplicacion() + QStringLiteral("Quillane.edf"), datos);
-                const int paginas = EscribirPdfFichaImpresa(ficha, destino.archivo);
-                modulo.CerrarConsultas();
-                modulo.Desconectar();
-                consola.salida << QStringLiteral("%1: %2 páginas\n").arg(destino.archivo).arg(paginas);
-                return SalidaTerminada;
-            },
-            true};
+            imprimirEnOtroProceso};
 }

@@ -40,15 +40,6 @@ QString UsoCli(const std::vector<TComandoCli>& comandos)
     return uso;
 }
 
-bool NecesitaGui(const QStringList& argumentos, const std::vector<TComandoCli>& comandos)
-{
-    if (argumentos.isEmpty())
-        return false;
-    const auto comando = std::find_if(comandos.begin(), comandos.end(),
-                                      [&](const TComandoCli& c) { return c.Nombre == argumentos.constFirst(); });
-    return comando != comandos.end() && comando->NecesitaGui;
-}
-
 int EjecutarCli(const QStringList& argumentos, TConsolaCli& consola, const std::vector<TComandoCli>& comandos)
 {
     const QString nombre = argumentos.isEmpty() ? QStringLiteral("--ayuda") : argumentos.constFirst();

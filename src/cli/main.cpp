@@ -1,27 +1,19 @@
 #include "ComandoCli.h"
+#include "FControlador.h"
 #include "InteraccionConsola.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
-#include <memory>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    QStringList argumentos;
-    for (int i = 1; i < argc; ++i)
-        argumentos << QString::fromLocal8Bit(argv[i]);
-    // Printing lays text out with the system's fonts, which only a GUI
-    // application offers; the offscreen platform needs no display.
-    std::unique_ptr<QCoreApplication> aplicacion;
-    if (NecesitaGui(argumentos)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        aplicacion = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        aplicacion = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    // No command needs more than Qt's core: printing, which lays text out
+    // with the system's fonts, runs in a program of its own.
+    QCoreApplication aplicacion(argc, argv);
+    // Nothing here shows the debug log.
+    TRegistroDepuracion::instancia().activar(false);
     QTextStream salida(stdout);
     QTextStream errores(stderr);
     setUserInteraction(std::make_shared<TInteraccionConsola>(errores));

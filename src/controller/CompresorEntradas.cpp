@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 
 namespace {
@@ -22,6 +23,42 @@ constexpr int kMemoria = MAX_MEM_LEVEL;
 constexpr qint64 kBloque = 256 * 1024;
 
 }  // namespace
+
+// A worker's deflate state, reset for every entry: a reset state deflates
+// exactly as a new one does, without allocating (and the system zeroing)
+// its half megabyte again.
+class TCompresorEntradas::Deflador {
+public:
+    Deflador() : listo_(deflateInit2(&flujo_, kNivel, Z_DEFLATED, kVentana, kMemoria, Z_DEFAULT_STRATEGY) == Z_OK) {}
+    ~Deflador()
+    {
+        if (listo_)
+            deflateEnd(&flujo_);
+    }
+    Deflador(const Deflador&) = delete;
+    Deflador& operator=(const Deflador&) = delete;
+
+    // The state, as a new one; null when it could not be made.
+    z_stream* nuevo()
+    {
+        if (!listo_)
+            return nullptr;
+        if (usado_)
+            listo_ = deflateReset(&flujo_) == Z_OK;
+        usado_ = true;
+        // Nothing of the previous entry, also one that failed half-way.
+        flujo_.next_in = nullptr;
+        flujo_.avail_in = 0;
+        flujo_.next_out = nullptr;
+        flujo_.avail_out = 0;
+        return listo_ ? &flujo_ : nullptr;
+    }
+
+private:
+    z_stream flujo_{};
+    bool listo_;
+    bool usado_ = false;
+};
 
 TCompresorEntradas::TCompresorEntradas(int hilos)
 {
@@ -45,11 +82,13 @@ int TCompresorEntradas::hilosAdecuados()
     return std::clamp(QThread::idealThreadCount(), 1, 4);
 }
 
-int TCompresorEntradas::agregar(const QString& ruta, TPrepararContenido preparar)
+int TCompresorEntradas::agregar(const QString& ruta, TPrepararContenido preparar, bool sinArchivo)
 {
     auto entrada = std::make_unique<TEntradaComprimida>();
     entrada->ruta = ruta;
     entrada->preparar = std::move(preparar);
+    entrada->sinArchivo = sinArchivo;
+    entrada->encolada = std::int64_t(std::time(nullptr));
     int numero = 0;
     {
         const std::lock_guard<std::mutex> bloqueo(mutex_);
@@ -72,6 +111,7 @@ bool TCompresorEntradas::esperar(int numero, int milisegundos)
 void TCompresorEntradas::trabajar()
 {
     std::vector<unsigned char> leido(kBloque);  // each worker reads through its own block
+    Deflador deflador;
     for (;;) {
         TEntradaComprimida* entrada = nullptr;
         int numero = 0;
@@ -85,9 +125,9 @@ void TCompresorEntradas::trabajar()
             entrada = entradas_[std::size_t(numero)].get();
         }
         if (entrada->preparar)
-            comprimirContenido(*entrada);
+            comprimirContenido(*entrada, deflador);
         else
-            comprimir(*entrada, leido);
+            comprimir(*entrada, deflador, leido);
         {
             const std::lock_guard<std::mutex> bloqueo(mutex_);
             listas_[std::size_t(numero)] = true;
@@ -96,18 +136,19 @@ void TCompresorEntradas::trabajar()
     }
 }
 
-void TCompresorEntradas::comprimir(TEntradaComprimida& entrada, std::vector<unsigned char>& leido)
+void TCompresorEntradas::comprimir(TEntradaComprimida& entrada, Deflador& deflador, std::vector<unsigned char>& leido)
 {
     QFile archivo(entrada.ruta);
     if (!archivo.open(QIODevice::ReadOnly)) {
         entrada.fallo = archivo.errorString();
         return;
     }
-    z_stream flujo{};
-    if (deflateInit2(&flujo, kNivel, Z_DEFLATED, kVentana, kMemoria, Z_DEFAULT_STRATEGY) != Z_OK) {
+    z_stream* estado = deflador.nuevo();
+    if (!estado) {
         entrada.fallo = QStringLiteral("deflateInit2");
         return;
     }
+    z_stream& flujo = *estado;
     // Room for the whole result of a small file, else for a fifth of it
     // (table files seldom compress worse), grown as needed; left
     // uninitialised, so that room never written costs nothing.
@@ -149,13 +190,12 @@ void TCompresorEntradas::comprimir(TEntradaComprimida& entrada, std::vector<unsi
         entrada.fallo = QStringLiteral("interrumpida");
     entrada.largo = std::size_t(flujo.total_out);
     entrada.crc = std::uint32_t(crc);
-    deflateEnd(&flujo);
 }
 
-void TCompresorEntradas::comprimirContenido(TEntradaComprimida& entrada)
+void TCompresorEntradas::comprimirContenido(TEntradaComprimida& entrada, Deflador& deflador)
 {
     try {
-        entrada.preparar([&](const char* bytes, std::size_t largo) { comprimirBytes(entrada, bytes, largo); });
+        entrada.preparar([&](const char* bytes, std::size_t largo) { comprimirBytes(entrada, deflador, bytes, largo); });
     } catch (const EError& e) {
         entrada.fallo = e.mensaje();
     } catch (const std::exception& e) {
@@ -163,15 +203,17 @@ void TCompresorEntradas::comprimirContenido(TEntradaComprimida& entrada)
     }
 }
 
-void TCompresorEntradas::comprimirBytes(TEntradaComprimida& entrada, const char* bytes, std::size_t largo)
+void TCompresorEntradas::comprimirBytes(TEntradaComprimida& entrada, Deflador& deflador, const char* bytes,
+                                        std::size_t largo)
 {
     const auto* datos = reinterpret_cast<const Bytef*>(bytes);
     const auto tamanio = uLong(largo);
-    z_stream flujo{};
-    if (deflateInit2(&flujo, kNivel, Z_DEFLATED, kVentana, kMemoria, Z_DEFAULT_STRATEGY) != Z_OK) {
+    z_stream* estado = deflador.nuevo();
+    if (!estado) {
         entrada.fallo = QStringLiteral("deflateInit2");
         return;
     }
+    z_stream& flujo = *estado;
     // The whole result fits: one call, no growing; room never written
     // costs nothing.
     const uLong capacidad = deflateBound(&flujo, tamanio);
@@ -185,5 +227,4 @@ void TCompresorEntradas::comprimirBytes(TEntradaComprimida& entrada, const char*
     entrada.largo = std::size_t(flujo.total_out);
     entrada.tamanio = tamanio;
     entrada.crc = std::uint32_t(crc32(crc32(0, nullptr, 0), datos, uInt(tamanio)));
-    deflateEnd(&flujo);
 }

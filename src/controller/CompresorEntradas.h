@@ -26,6 +26,10 @@ using TPrepararContenido = std::function<void(const TUsarContenido& usar)>;
 struct TEntradaComprimida {
     QString ruta;
     TPrepararContenido preparar;       // when set, the content (else the file's)
+    // No file of that name holds the content (it is made in memory): the
+    // entry is described as a file written when it was queued.
+    bool sinArchivo = false;
+    std::int64_t encolada = 0;         // seconds since the epoch
     std::unique_ptr<unsigned char[]> datos;  // raw deflate stream,
     std::size_t largo = 0;                   // of this many bytes
     std::uint64_t tamanio = 0;         // bytes before compression
@@ -42,8 +46,9 @@ public:
     TCompresorEntradas& operator=(const TCompresorEntradas&) = delete;
 
     // Queues the file (complete on disk from here on), or the content
-    // `preparar` makes; answers its number.
-    int agregar(const QString& ruta, TPrepararContenido preparar = {});
+    // `preparar` makes (of no file on disk when `sinArchivo`); answers its
+    // number.
+    int agregar(const QString& ruta, TPrepararContenido preparar = {}, bool sinArchivo = false);
     // True once entry `numero` is done (compressed or failed), waiting at
     // most `milisegundos`.
     bool esperar(int numero, int milisegundos);
@@ -55,9 +60,10 @@ public:
 
 private:
     void trabajar();
-    void comprimir(TEntradaComprimida& entrada, std::vector<unsigned char>& leido);
-    void comprimirContenido(TEntradaComprimida& entrada);
-    void comprimirBytes(TEntradaComprimida& entrada, const char* bytes, std::size_t largo);
+    class Deflador;
+    void comprimir(TEntradaComprimida& entrada, Deflador& deflador, std::vector<unsigned char>& leido);
+    void comprimirContenido(TEntradaComprimida& entrada, Deflador& deflador);
+    void comprimirBytes(TEntradaComprimida& entrada, Deflador& deflador, const char* bytes, std::size_t largo);
 
     std::mutex mutex_;
     std::condition_variable hayTrabajo_;

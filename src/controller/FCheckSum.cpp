@@ -33,8 +33,7 @@ QString rutaEn(const QString& carpeta, const char* archivo)
 
 QString codigoDeIntegridad(const QString& carpeta)
 {
-    const qint64 tamanio = cfBytes(rutaEn(carpeta, kArchivoDocentes));
-    return QStringLiteral("%1").arg(tamanio, 8, 16, QLatin1Char('0')).toUpper();
+    return cfCodigoIntegridad(cfBytes(rutaEn(carpeta, kArchivoDocentes)));
 }
 
 // The first line of the integrity file, without its line break (files made
@@ -57,7 +56,18 @@ QString primeraLinea(const QString& ruta)
     return QString::fromLatin1(linea);
 }
 
+bool contenidoIgual(const QString& ruta, const QByteArray& contenido)
+{
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::ReadOnly) && archivo.size() == contenido.size() && archivo.readAll() == contenido;
+}
+
 }  // namespace
+
+QString cfCodigoIntegridad(qint64 tamanioDocentes)
+{
+    return QStringLiteral("%1").arg(tamanioDocentes, 8, 16, QLatin1Char('0')).toUpper();
+}
 
 QString cfGenerarCheckSum(const QString& carpeta)
 {
@@ -66,9 +76,14 @@ QString cfGenerarCheckSum(const QString& carpeta)
     registrar("cfGenerarCheckSum", QStringLiteral("Resultado de la operación de sumatoria de chequeo: ") + codigo);
 
     // Written whole or not at all: a record saved after a failed write keeps
-    // its previous, still matching, code.
+    // its previous, still matching, code. A file that already holds it
+    // stays as it is.
+    const QString ruta = rutaEn(carpeta, kArchivoCheckSum);
+    const QByteArray contenido = codigo.toLatin1() + "\r\n";
+    if (contenidoIgual(ruta, contenido))
+        return codigo;
     QString razon;
-    if (!AtomicFile::writeWhole(rutaEn(carpeta, kArchivoCheckSum), codigo.toLatin1() + "\r\n", &razon)) {
+    if (!AtomicFile::writeWhole(ruta, contenido, &razon)) {
         registrar("cfGenerarCheckSum", QStringLiteral("Error: ") + razon);
         throw EError(QStringLiteral("No se pudo guardar el archivo de sumatoria de chequeo en ") + carpeta);
     }

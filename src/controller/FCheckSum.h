@@ -6,13 +6,18 @@
 // CRC checks catch changed bytes).
 
 #include <QString>
+#include <QtGlobal>
 
 inline constexpr const char* kArchivoCheckSum = "CheckSum.nx1";
 inline constexpr const char* kArchivoDocentes = "Docentes.nx1";
 
+// The code of a teacher table file of that many bytes.
+QString cfCodigoIntegridad(qint64 tamanioDocentes);
+
 // Computes the code of the folder, writes it into its "CheckSum.nx1"
-// (replacing any previous one) and returns it. Fails with EError when
-// "Docentes.nx1" is missing or the file cannot be written.
+// (replacing any previous one; a file that already holds it is left as it
+// is) and returns it. Fails with EError when "Docentes.nx1" is missing or
+// the file cannot be written.
 QString cfGenerarCheckSum(const QString& carpeta);
 
 // True when the stored code matches the folder's "Docentes.nx1" (letter case

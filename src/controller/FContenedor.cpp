@@ -132,6 +132,17 @@ struct FuenteComprimida {
     zip_error_t error{};
 };
 
+// The permissions a new file does not get.
+mode_t mascaraDePermisos()
+{
+    static const mode_t mascara = [] {
+        const mode_t actual = ::umask(0);
+        ::umask(actual);
+        return actual;
+    }();
+    return mascara;
+}
+
 // Waits (keeping the window painted) for the entry's compression.
 bool esperarComprimida(FuenteComprimida& f)
 {
@@ -140,7 +151,14 @@ bool esperarComprimida(FuenteComprimida& f)
     while (!f.compresor->esperar(f.numero, 50))
         cfProcesarMensajes();
     const TEntradaComprimida& entrada = f.compresor->entrada(f.numero);
-    if (!entrada.fallo.isEmpty() || ::stat(QFile::encodeName(entrada.ruta).constData(), &f.datos) != 0) {
+    if (!entrada.fallo.isEmpty()) {
+        zip_error_set(&f.error, ZIP_ER_READ, 0);
+        return false;
+    }
+    if (entrada.sinArchivo) {
+        f.datos.st_mode = S_IFREG | (0666 & ~mascaraDePermisos());
+        f.datos.st_mtime = time_t(entrada.encolada);
+    } else if (::stat(QFile::encodeName(entrada.ruta).constData(), &f.datos) != 0) {
         zip_error_set(&f.error, ZIP_ER_READ, 0);
         return false;
     }
@@ -230,6 +248,39 @@ void agregarEntrada(zip_t* zip, TCompresorEntradas& compresor, int numero)
     }
 }
 
+struct LiberarFuente {
+    void operator()(zip_source_t* fuente) const { zip_source_free(fuente); }
+};
+using FuenteZip = std::unique_ptr<zip_source_t, LiberarFuente>;
+
+FuenteZip nuevaFuenteEnMemoria()
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    FuenteZip fuente(zip_source_buffer_create(nullptr, 0, 0, &error));
+    if (!fuente) {
+        const QString razon = QString::fromLocal8Bit(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        fallar(razon);
+    }
+    return fuente;
+}
+
+// Every byte of an archive written into a memory source.
+QByteArray contenidoDeFuente(zip_source_t* fuente)
+{
+    zip_stat_t datos;
+    zip_stat_init(&datos);
+    if (zip_source_stat(fuente, &datos) < 0 || !(datos.valid & ZIP_STAT_SIZE) || zip_source_open(fuente) < 0)
+        fallar(QString::fromLocal8Bit(zip_error_strerror(zip_source_error(fuente))));
+    QByteArray bytes(qsizetype(datos.size), Qt::Uninitialized);
+    const zip_int64_t leidos = zip_source_read(fuente, bytes.data(), datos.size);
+    zip_source_close(fuente);
+    if (leidos != zip_int64_t(datos.size))
+        fallar(QString::fromLocal8Bit(zip_error_strerror(zip_source_error(fuente))));
+    return bytes;
+}
+
 // Files are compressed on every core (a prepared entry's content made
 // there first), then written one after the other as the archive takes them.
 void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestino,
@@ -248,13 +299,27 @@ void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestin
     if (!nuevo.open())
         fallar(nuevo.errorString());
 
-    TCompresorEntradas compresor(TCompresorEntradas::hilosAdecuados());
-    std::vector<int> numeros;
+    // Every entry in the archive's order: the files, then the prepared ones.
+    std::vector<TEntradaPreparada> todas;
     for (const QFileInfo& archivo : archivos)
-        numeros.push_back(compresor.agregar(archivo.filePath()));
+        todas.push_back({archivo.filePath(), {}, {}});
+    if (preparadas)
+        todas.insert(todas.end(), preparadas->begin(), preparadas->end());
+    // The largest files are compressed first, so that the cores finish
+    // together instead of one of them taking a large table last.
+    std::vector<std::size_t> orden(todas.size());
+    std::vector<qint64> tamanios(todas.size(), 0);
+    for (std::size_t i = 0; i < todas.size(); ++i) {
+        orden[i] = i;
+        if (!todas[i].sinArchivo)
+            tamanios[i] = QFileInfo(todas[i].ruta).size();
+    }
+    std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) { return tamanios[a] > tamanios[b]; });
+    TCompresorEntradas compresor(TCompresorEntradas::hilosAdecuados());
+    std::vector<int> numeros(todas.size());
+    for (const std::size_t i : orden)
+        numeros[i] = compresor.agregar(todas[i].ruta, todas[i].preparar, todas[i].sinArchivo);
     if (preparadas) {
-        for (const TEntradaPreparada& entrada : *preparadas)
-            numeros.push_back(compresor.agregar(entrada.ruta, entrada.preparar));
         // Each entry's end seen here, in order, where a failure may still
         // stop everything before the archive is written.
         for (std::size_t i = 0; i < preparadas->size(); ++i) {
@@ -270,10 +335,21 @@ void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestin
         }
     }
 
-    int codigo = 0;
-    ArchivoZip zip(zip_open(QFile::encodeName(nuevo.temporaryPath()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo));
-    if (!zip)
-        fallar(errorDeApertura(codigo));
+    // The archive is laid out in memory (it holds the deflated bytes, a
+    // fraction of the record) and written to the temporary file in one go:
+    // the library's own temporary file beside it, and the random name it
+    // draws for it, are not needed.
+    FuenteZip memoria(nuevaFuenteEnMemoria());
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_keep(memoria.get());  // read back once the archive is closed
+    ArchivoZip zip(zip_open_from_source(memoria.get(), ZIP_TRUNCATE, &error));
+    if (!zip) {
+        zip_source_free(memoria.get());  // the reference the archive did not take
+        const QString razon = QString::fromLocal8Bit(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        fallar(razon);
+    }
     for (const int numero : numeros)
         agregarEntrada(zip.get(), compresor, numero);
     if (zip_close(zip.get()) < 0) {
@@ -286,7 +362,7 @@ void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestin
         fallar(razon);
     }
     zip.release();  // zip_close freed it
-    if (!nuevo.commit())
+    if (!nuevo.write(contenidoDeFuente(memoria.get())) || !nuevo.commit())
         fallar(nuevo.errorString());
 }
 

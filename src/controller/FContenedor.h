@@ -38,6 +38,9 @@ struct TEntradaPreparada {
     QString ruta;
     std::function<void(const std::function<void(const char* bytes, std::size_t largo)>& usar)> preparar;
     std::function<void(const QString& fallo)> alTerminar;
+    // The content is made in memory and no file holds it (`ruta` only names
+    // the entry): it is dated now, with the permissions of a new file.
+    bool sinArchivo = false;
 };
 void cfComprimirPreparado(const std::vector<TEntradaPreparada>& entradas, const QString& archivo);
 

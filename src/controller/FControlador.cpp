@@ -87,6 +87,8 @@ QString cfMomentoActual()
 
 void TRegistroDepuracion::agregar(const QString& mensaje)
 {
+    if (!activo_)
+        return;
     entradas_.append(QStringLiteral("[%1] %2").arg(cfMomentoActual(), mensaje));
     while (entradas_.size() > kMaximoEntradas)
         entradas_.removeFirst();

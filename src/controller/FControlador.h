@@ -24,6 +24,9 @@ public:
     static TRegistroDepuracion& instancia();
 
     void agregar(const QString& mensaje);
+    // A program that never shows the log (quillane-cli) turns it off: an
+    // entry then costs nothing.
+    void activar(bool activo) { activo_ = activo; }
     QStringList entradas() const { return entradas_; }  // oldest first
     void vaciar();
 
@@ -32,6 +35,7 @@ signals:
 
 private:
     QStringList entradas_;
+    bool activo_ = true;
 };
 
 // Folders and files.

@@ -2,6 +2,7 @@
 // the PDF says (through pdftotext when it is installed) and the exit
 // statuses of the command.
 
+#include "ComandosImpresion.h"
 #include "cli_prueba.h"
 #include "DependenciasImpresion.h"
 #include "ImprimirFicha.h"
@@ -22,7 +23,8 @@ namespace {
 
 using Resultado = ResultadoConsola;
 
-Resultado ejecutar(const QStringList& argumentos) { return EjecutarCliPrueba(argumentos); }
+// The command as the printing program runs it, in this process.
+Resultado ejecutar(const QStringList& argumentos) { return EjecutarCliPrueba(argumentos, false, ComandosImpresion()); }
 
 // A teacher with a degree, who answered "No" to the teaching-career question
 // (which disables its list) while a row of that list is still stored, and
@@ -150,7 +152,7 @@ TEST_F(Imprimir, EstadosDeSalida)
     EXPECT_EQ(readFile(pdf), "anterior");
     EXPECT_EQ(ejecutar({"imprimir", ficha, pdf, "--reemplazar"}).estado, SalidaTerminada);
     EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
-    EXPECT_TRUE(ejecutar({"--ayuda"}).salida.contains(QStringLiteral("imprimir <archivo.ql06> <salida.pdf>")));
+    EXPECT_TRUE(EjecutarCliPrueba({"--ayuda"}).salida.contains(QStringLiteral("imprimir <archivo.ql06> <salida.pdf>")));
     esperarTemporalesVacio();
 }
 
@@ -167,6 +169,13 @@ TEST_F(Imprimir, ElProgramaImprimeSinPantalla)
     ASSERT_TRUE(programa_.waitForFinished(120000));
     EXPECT_EQ(programa_.exitCode(), 0) << programa_.readAllStandardError().toStdString();
     EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(QString::fromUtf8(programa_.readAllStandardOutput()).contains(QStringLiteral("páginas")));
+
+    // The printing program's messages and exit status reach the caller.
+    programa_.start(QUILLANE_PROGRAM_DIR "/quillane-cli", {"imprimir", ficha});
+    ASSERT_TRUE(programa_.waitForFinished(120000));
+    EXPECT_EQ(programa_.exitCode(), int(SalidaUsoIncorrecto));
+    EXPECT_TRUE(QString::fromUtf8(programa_.readAllStandardError()).contains(QStringLiteral("imprimir necesita")));
 }
 
 TEST(AccionesDeDependencia, LineasDeOpcionesYEventos)

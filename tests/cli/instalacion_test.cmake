@@ -32,7 +32,7 @@ if(NOT estado EQUAL 0)
 endif()
 
 foreach(archivo
-    bin/quillane bin/quillane-cli
+    bin/quillane bin/quillane-cli bin/quillane-imprimir
     share/quillane/Quillane.edf share/quillane/AddFiles.ZireZuzuz share/quillane/Quillane2006.hlp
     share/quillane/iconos/quillane.svg
     share/applications/com.sistrelux.Quillane.desktop
@@ -84,9 +84,12 @@ file(WRITE "${DATOS}/Ficha del Sistema/marca.txt" "del usuario")
 cli(generada generar "${USUARIO}/segunda.ql06")
 cli(valida verificar "${USUARIO}/segunda.ql06")
 comprobar_existe("${DATOS}/Ficha del Sistema/marca.txt")
+# Printing runs in the installed printing program beside quillane-cli.
+cli(impresa imprimir "${USUARIO}/segunda.ql06" "${USUARIO}/segunda.pdf")
+comprobar_existe("${USUARIO}/segunda.pdf")
 file(GLOB escritos "${PREFIJO}/share/quillane/*" "${PREFIJO}/bin/*")
 list(LENGTH escritos cuantos)
-if(NOT cuantos EQUAL 6)  # four entries of share/quillane, two programs
+if(NOT cuantos EQUAL 7)  # four entries of share/quillane, three programs
   fallar("El programa escribió en la carpeta instalada: ${escritos}")
 endif()
 

@@ -3,7 +3,9 @@
 #include "errors.h"
 #include "test_support.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -38,6 +40,27 @@ TEST(CheckSum, WritesSizeAsEightUpperCaseHexDigitsWithLogLines)
         EXPECT_TRUE(cfUltimaEntrada().endsWith(
             "FControlador.cfComprobarCheckSum: Resultado de la operación de sumatoria de chequeo: Válido"));
     }
+}
+
+// Generation signs the system record every time: a file that already holds
+// the code is not written again.
+TEST(CheckSum, AFileThatHoldsTheCodeIsLeftAsItIs)
+{
+    ProgramFolderGuard programa;
+    const QString carpeta = carpetaCon(programa, 4096);
+    ASSERT_EQ(cfGenerarCheckSum(carpeta), "00001000");
+    const QDateTime antes = QDateTime::currentDateTime().addDays(-1);
+    {
+        QFile archivo(carpeta + "CheckSum.nx1");
+        ASSERT_TRUE(archivo.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(archivo.setFileTime(antes, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(cfGenerarCheckSum(carpeta), "00001000");
+    EXPECT_EQ(QFileInfo(carpeta + "CheckSum.nx1").lastModified().toSecsSinceEpoch(), antes.toSecsSinceEpoch());
+    // The same code without its line break is written again, whole.
+    writeFile(carpeta + "CheckSum.nx1", "00001000");
+    EXPECT_EQ(cfGenerarCheckSum(carpeta), "00001000");
+    EXPECT_EQ(readFile(carpeta + "CheckSum.nx1"), "00001000\r\n");
 }
 
 TEST(CheckSum, ComparisonIgnoresLetterCaseAndLineBreakStyle)

@@ -4,6 +4,7 @@
 #include "FGeneracion.h"
 #include "FOptimizacion.h"
 #include "FlujosFicha.h"
+#include "NxFolderLock.h"
 #include "ficha_instalada.h"
 
 #include "FControlador.h"
@@ -281,4 +282,43 @@ TEST_F(Generacion, ATableThatCannotBeCompactedEndsGenerationAndLeavesEverythingA
         modulo.ConectarFichaSistema();
         modulo.AbrirConsultas();
     }
+}
+
+// quillane-cli generates from the folder itself, with no module: the same
+// file, with the folder locked against the program meanwhile and what a
+// crash left in it undone first.
+TEST_F(Generacion, GenerationFromTheClosedFolderMakesTheSameFileAndRespectsTheProgramsLock)
+{
+    modulo.Desconectar();
+    dejarEspacioLibre(sistema());
+    modulo.ConectarFichaSistema();
+    modulo.AbrirConsultas();
+    const QString conModulo = programa.file("modulo.ql06");
+    cfGenerarFichaOptimizada(modulo, conModulo);
+
+    // The program has the system record open.
+    const QString bloqueada = programa.file("bloqueada.ql06");
+    EXPECT_THROW(cfGenerarFichaOptimizadaDeCarpeta(sistema(), bloqueada), EnxDatabaseError);
+    EXPECT_FALSE(QFileInfo::exists(bloqueada));
+
+    modulo.Desconectar();
+    // A journal a crash left (empty: its file was never touched) goes, as
+    // connecting the folder removes it.
+    writeFile(sistema() + "/Titulos.nx1-journal", QByteArray());
+    const QString deCarpeta = programa.file("carpeta.ql06");
+    Pasos pasos;
+    cfGenerarFichaOptimizadaDeCarpeta(sistema(), deCarpeta, registrarEn(pasos));
+    EXPECT_FALSE(QFileInfo::exists(sistema() + "/Titulos.nx1-journal"));
+    EXPECT_FALSE(NxFolderLock::isHeld(sistema()));
+    EXPECT_TRUE(contenidoDeArchivo(deCarpeta) == contenidoDeArchivo(conModulo));
+    EXPECT_EQ(pasos.front(), (std::pair<int, QString>{0, "Desconectando la ficha actual..."}));
+    EXPECT_EQ(pasos.size(), 32u);  // 0, 30, 26 tables, 50, 60, 100, 100
+    EXPECT_EQ(pasos.back(), (std::pair<int, QString>{100, "Guardando y eliminando archivos temporales..."}));
+    EXPECT_FALSE(QFileInfo::exists(cfRutaTemporal()) &&
+                 !QDir(cfRutaTemporal()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    EXPECT_THROW(cfGenerarFichaOptimizadaDeCarpeta(programa.file("no-existe"), programa.file("otra.ql06")),
+                 EnxDatabaseError);
+    modulo.ConectarFichaSistema();
+    modulo.AbrirConsultas();
 }

@@ -5,6 +5,7 @@
 #include "FContenedor.h"
 #include "FOptimizacion.h"
 #include "NxDatabase.h"
+#include "NxFolderLock.h"
 #include "NxSqlite.h"
 #include "dmQuillane.h"
 #include "errors.h"
@@ -16,9 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -73,19 +74,6 @@ bool cfGenerarFicha(TdmQuillane& modulo, const QString& archivo, const TProgreso
 
 namespace {
 
-// Removes the working folder when generation ends, also on failure.
-class TCarpetaDeGeneracion {
-public:
-    explicit TCarpetaDeGeneracion(QString carpeta) : carpeta_(std::move(carpeta)) {}
-    ~TCarpetaDeGeneracion() { cfEliminar(carpeta_, true); }
-    TCarpetaDeGeneracion(const TCarpetaDeGeneracion&) = delete;
-    TCarpetaDeGeneracion& operator=(const TCarpetaDeGeneracion&) = delete;
-    const QString& ruta() const { return carpeta_; }
-
-private:
-    QString carpeta_;
-};
-
 using TUsarCompactada = std::function<void(const char* bytes, std::size_t largo)>;
 
 // A table file compacted in memory: the bytes VACUUM leaves in it (the same
@@ -108,6 +96,11 @@ void compactarEnMemoria(const QString& ruta, const TUsarCompactada& usar)
         sqlite3_free(bytes);
         throw fallo(archivo.errorString());
     }
+    // A file another program left in WAL mode, its WAL gone (what a crash
+    // leaves is undone before generation), reads as the rollback-journal
+    // file that connecting the folder makes of it.
+    if (tamanio >= 100 && bytes[18] == 2 && bytes[19] == 2)
+        bytes[18] = bytes[19] = 1;
     sqlite3* crudo = nullptr;
     sqlite3_open_v2(":memory:", &crudo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     const NxConnectionPtr db(crudo);
@@ -119,7 +112,9 @@ void compactarEnMemoria(const QString& ruta, const TUsarCompactada& usar)
     int rc = sqlite3_deserialize(crudo, "main", reinterpret_cast<unsigned char*>(bytes), tamanio, tamanio,
                                  SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(crudo, "PRAGMA temp_store=MEMORY; VACUUM", nullptr, nullptr, nullptr);
+        // No rollback journal: the copy is thrown away on any failure, so
+        // copying the compacted pages back over it needs none.
+        rc = sqlite3_exec(crudo, "PRAGMA temp_store=MEMORY; PRAGMA journal_mode=OFF; VACUUM", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw fallo(QString::fromUtf8(sqlite3_errmsg(crudo)));
     sqlite3_int64 largo = 0;
@@ -141,14 +136,11 @@ void informarFalloDeCompactacion(const QString& mensaje)
 
 // Compresses the record folder's files (deflate 9) into the record file,
 // each table compacted in memory on the worker that compresses it, so that
-// the folder is only read. The teacher table goes first, compacted here
-// into the working folder with the integrity code of it. Progress 30 to 50,
-// one step per table as it is done, then 50.
-void comprimirCompactando(const QString& origen, const QString& trabajo, const QString& archivo,
-                          const TProgreso& progreso)
+// the folder is only read. The teacher table is compacted here first, for
+// the integrity code of it; both go into the archive from memory. Progress
+// 30 to 50, one step per table as it is done, then 50.
+void comprimirCompactando(const QString& origen, const QString& archivo, const TProgreso& progreso)
 {
-    if (!QDir().mkpath(trabajo))
-        throw EError(QStringLiteral("No se pudo crear la carpeta ") + trabajo);
     // The archive's order: every table file by name, letter case ignored.
     const QFileInfoList archivos =
         QDir(origen).entryInfoList({QStringLiteral("*.nx1")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -169,25 +161,27 @@ void comprimirCompactando(const QString& origen, const QString& trabajo, const Q
     const auto esCheckSum = [](const QFileInfo& f) {
         return f.fileName().compare(QLatin1String(kArchivoCheckSum), Qt::CaseInsensitive) == 0;
     };
+    const auto enMemoria = [](const QString& ruta, const QByteArray& bytes) {
+        const auto entregar = [bytes](const TUsarCompactada& usar) { usar(bytes.constData(), std::size_t(bytes.size())); };
+        return TEntradaPreparada{ruta, entregar, {}, true};
+    };
 
     std::vector<TEntradaPreparada> entradas;
+    QByteArray docentes;
+    bool hayDocentes = false;
+    std::optional<std::size_t> checkSum;
     for (const QFileInfo& f : archivos) {
-        const QString enTrabajo = QDir(trabajo).filePath(f.fileName());
         if (esDocentes(f) && esTablaDeFicha(f.completeBaseName())) {
-            QByteArray compactada;
             try {
                 compactarEnMemoria(f.filePath(), [&](const char* bytes, std::size_t largo) {
-                    compactada = QByteArray(bytes, qsizetype(largo));
+                    docentes = QByteArray(bytes, qsizetype(largo));
                 });
             } catch (const EError& e) {
                 informarFalloDeCompactacion(e.mensaje());
             }
-            // Scratch: the record file, written safely, is what counts.
-            QFile copia(enTrabajo);
-            if (!copia.open(QIODevice::WriteOnly) || copia.write(compactada) != compactada.size() || !copia.flush())
-                throw EError(QStringLiteral("No se pudo escribir ") + enTrabajo);
+            hayDocentes = true;
             informarTabla(f.completeBaseName());
-            entradas.push_back({enTrabajo, {}, {}});
+            entradas.push_back(enMemoria(f.filePath(), docentes));
         } else if (esTablaDeFicha(f.completeBaseName())) {
             const QString ruta = f.filePath();
             const QString tabla = f.completeBaseName();
@@ -198,31 +192,75 @@ void comprimirCompactando(const QString& origen, const QString& trabajo, const Q
                                     informarTabla(tabla);
                                 }});
         } else if (esCheckSum(f)) {
-            // Rewritten below from the compacted teacher table.
-            std::error_code error;
-            std::filesystem::copy_file(QFile::encodeName(f.filePath()).constData(),
-                                       QFile::encodeName(enTrabajo).constData(), error);
-            entradas.push_back({enTrabajo, {}, {}});
+            checkSum = entradas.size();  // its content once the teacher table is compacted
+            entradas.push_back({f.filePath(), {}, {}});
         } else {
             entradas.push_back({f.filePath(), {}, {}});
         }
     }
-    cfGenerarCheckSum(trabajo);
+    // The code of the compacted teacher table, as a new integrity file.
+    if (!hayDocentes)
+        throw EError(QStringLiteral("Falta la tabla de docentes en ") + origen);
+    if (checkSum)
+        entradas[*checkSum] =
+            enMemoria(entradas[*checkSum].ruta, cfCodigoIntegridad(docentes.size()).toLatin1() + "\r\n");
     cfComprimirPreparado(entradas, archivo);
     cfInformarProgreso(50, QStringLiteral("Generando la Ficha del Sistema..."), progreso);
 }
 
 }  // namespace
 
+namespace {
+
+// Whether a crash left work half done in the folder's table files: a
+// table's journal or WAL, or a super-journal of the folder's connection
+// beside it. Connecting the folder finishes or undoes it.
+bool quedoTrabajoDeUnaCaida(const QString& carpeta)
+{
+    const auto esDeUnaCaida = [](const QString& nombre) {
+        return nombre.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive) ||
+               nombre.endsWith(QLatin1String("-wal"), Qt::CaseInsensitive);
+    };
+    const QStringList enCarpeta = QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (std::any_of(enCarpeta.begin(), enCarpeta.end(), esDeUnaCaida))
+        return true;
+    const QFileInfo ficha(QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()));
+    return !ficha.absoluteDir()
+                .entryList({ficha.fileName() + QStringLiteral(".nxdb-mj*")}, QDir::Files | QDir::Hidden | QDir::System)
+                .isEmpty();
+}
+
+}  // namespace
+
+void cfGenerarFichaOptimizadaDeCarpeta(const QString& carpeta, const QString& archivo, const TProgreso& progreso)
+{
+    cfInformarProgreso(0, QStringLiteral("Desconectando la ficha actual..."), progreso);
+    if (!QFileInfo(carpeta).isDir())
+        throw EnxDatabaseError(QStringLiteral("No se puede conectar a la carpeta \"%1\": no existe.").arg(carpeta),
+                               EnxDatabaseError::NoSePuedeAbrir);
+    if (quedoTrabajoDeUnaCaida(carpeta)) {
+        registrarGeneracion(QStringLiteral("Se está recuperando la Ficha del Sistema"));
+        NxDatabase recuperacion;
+        recuperacion.setFolder(carpeta);
+        recuperacion.connect();
+        recuperacion.disconnect();
+    }
+    // Nothing else reads or writes the table files while they are read.
+    const NxFolderLock bloqueo(carpeta);
+    cfInformarProgreso(30, QStringLiteral("Generando el código de integridad..."), progreso);
+    cfGenerarCheckSum(carpeta);
+    comprimirCompactando(carpeta, archivo, progreso);
+    cfInformarProgreso(60, QStringLiteral("Restaurando al estado anterior..."), progreso);
+    cfInformarProgreso(100, QStringLiteral("Operación finalizada."), progreso);
+    cfInformarProgreso(100, QStringLiteral("Guardando y eliminando archivos temporales..."), progreso);
+}
+
 void cfGenerarFichaOptimizada(TdmQuillane& modulo, const QString& archivo, const TProgreso& progreso)
 {
-    // The working folder goes at the end, whatever happens.
-    const TCarpetaDeGeneracion trabajo(cfCarpetaOptimizacion(archivo));
-    // The tables are compacted where the record file's content is prepared;
-    // the system record's files stay as they are.
-    generarDesconectado(modulo, progreso, [&](const QString& carpeta) {
-        comprimirCompactando(carpeta, trabajo.ruta(), archivo, progreso);
-    });
+    // The tables are compacted in memory as the record file's content is
+    // prepared; the system record's files stay as they are.
+    generarDesconectado(modulo, progreso,
+                        [&](const QString& carpeta) { comprimirCompactando(carpeta, archivo, progreso); });
     // The last step the optimisation of a generated file always showed.
     cfInformarProgreso(100, QStringLiteral("Guardando y eliminando archivos temporales..."), progreso);
 }
