@@ -12,7 +12,8 @@
 
 TPanelContenedor::TPanelContenedor(IVistaFormulario* vista, QWidget* parent) : QFrame(parent), vista_(vista)
 {
-    setFrameShape(QFrame::NoFrame);
+    // A frame is drawn only around a placeholder (SetMarcadorLugar); a new
+    // QFrame has none.
 }
 
 TPanelContenedor::~TPanelContenedor()
@@ -32,7 +33,8 @@ void TPanelContenedor::SetColor(const QColor& color)
     // make every repaint of the form weigh thousands of opaque regions.
     const QWidget* padre = parentWidget();
     const bool propio = !padre || padre->palette().color(QPalette::Window) != color;
-    setAutoFillBackground(propio);
+    if (autoFillBackground() != propio)  // setting it costs every panel extra data
+        setAutoFillBackground(propio);
     if (!propio || palette().color(QPalette::Window) == color)
         return;
     QPalette p = palette();

@@ -3,6 +3,7 @@
 
 #include "TVistaFormulario.h"
 
+#include "EstiloControles.h"
 #include "IComponentePresentadorMVP.h"
 #include "ModoAnalisis.h"
 #include "RegistroPlantilla.h"
@@ -161,6 +162,9 @@ void TVistaFormulario::ConstruirControles(QWidget* propietario)
     claro.setColor(QPalette::ButtonText, Qt::black);
     claro.setColor(QPalette::Base, Qt::white);
     claro.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
+    // The colours most data controls take (ColorearControl): they inherit
+    // them instead of each holding a palette of its own.
+    claro.setColor(QPalette::Disabled, QPalette::Base, ColorBaseDeshabilitada());
     scroll_->setPalette(claro);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll_->AlDestruir = [this] { scroll_ = nullptr; };
