@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const QString kFalloCreacion = QStringLiteral(
@@ -213,7 +215,7 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
     modo_ = modo;
     scroll_->SetPresentador(presentador_);
     RepintarFondo();
-    ActualizacionesBloqueadas bloqueo(panelFinal_);
+    std::optional<ActualizacionesBloqueadas> bloqueo(std::in_place, panelFinal_);
 
     if (modo == 0)
         creados_.clear();
@@ -304,13 +306,36 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
         throw;
     }
     AjustarPanelCompuesto();
-    panelCompuesto_->setVisible(scroll_->Compuesto() != nullptr);
+    if (modo == 0) {
+        bloqueo.reset();
+        MostrarPanelNuevo();
+    } else {
+        panelCompuesto_->setVisible(scroll_->Compuesto() != nullptr);
+    }
     scroll_->horizontalScrollBar()->setValue(posicionH);
     scroll_->verticalScrollBar()->setValue(posicionV);
     if (progreso)
         progreso->hide();
     scroll_->SetOcupado(false);
     Q_UNUSED(error);
+}
+
+void TVistaFormulario::MostrarPanelNuevo()
+{
+    if (!scroll_->Compuesto()) {
+        panelCompuesto_->hide();
+        return;
+    }
+    // Every widget that becomes visible asks for its own repaint a moment
+    // later, and the repaint queue weighs each request against all the
+    // containers beside it: thousands of requests for a long form, most of
+    // them out of sight. The panel's controls were all made out of sight,
+    // so one repaint of the panel serves them all. Requests already waiting
+    // (other windows) are served first, so that only the panel's go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    panelCompuesto_->show();
+    QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
+    panelCompuesto_->update();
 }
 
 void TVistaFormulario::LiberarRegistrados(const std::function<bool(QWidget*)>& condicion)

@@ -121,6 +121,9 @@ private:
     void ConstruirControles(QWidget* propietario);
     void LiberarRegistrados(const std::function<bool(QWidget*)>& condicion);
     void AjustarPanelCompuesto();
+    // Shows the content panel after a new build (mode 0), or keeps it
+    // hidden when there is no composite to show.
+    void MostrarPanelNuevo();
     void Recorrer(TItemPuntoCompuesto& compuesto, int modo);
     // --- Containers and placement (VistaDisposicion.cpp) ---
     TRectangulo CrearContenedor(const PItem& item, const TRectangulo& entrada, int modo, bool reutilizar);
