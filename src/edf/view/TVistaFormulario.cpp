@@ -213,6 +213,7 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
         return;
     scroll_->SetOcupado(true);
     modo_ = modo;
+    controlNuevo_ = false;
     scroll_->SetPresentador(presentador_);
     RepintarFondo();
     std::optional<ActualizacionesBloqueadas> bloqueo(std::in_place, panelFinal_);
@@ -287,9 +288,13 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
                 return true;
             });
         }
-        for (int i = 0; i < registro_.Cantidad(); ++i) {
-            if (auto* contenedor = qobject_cast<TPanelContenedor*>(registro_.Control(i)))
-                entrada_->Adjuntar(*contenedor, true);
+        // A resize that only moved the controls leaves their input
+        // handling as it was.
+        if (modo != 3 || controlNuevo_) {
+            for (int i = 0; i < registro_.Cantidad(); ++i) {
+                if (auto* contenedor = qobject_cast<TPanelContenedor*>(registro_.Control(i)))
+                    entrada_->Adjuntar(*contenedor, true);
+            }
         }
         if (eventos_.AlEtapaConstruccion)
             eventos_.AlEtapaConstruccion(3);

@@ -180,6 +180,9 @@ private:
     // The mode of the build under way.
     int modo_ = 0;
     int fondoContenido_ = 0;
+    // Whether the build under way made a control (a re-layout mostly only
+    // moves the ones there are).
+    bool controlNuevo_ = false;
 };
 
 // The item a control or container shows (its tag); nullptr when none.

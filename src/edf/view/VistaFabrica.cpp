@@ -102,6 +102,7 @@ void TVistaFormulario::OlvidarMarcos()
 QWidget* TVistaFormulario::NuevoControl(TPanelContenedor* c, const PItem& itemP)
 {
     TItemPuntoComponente& item = *itemP;
+    controlNuevo_ = true;
     const edfDBFunciones::TModulos modulos = presentador_ ? presentador_->Modulos() : edfDBFunciones::TModulos{};
     auto fuente = [&](const QString& nombre) {
         return qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(modulos, nombre));
