@@ -7,27 +7,57 @@
 #include <QFontInfo>
 #include <QWidget>
 
+namespace {
+
+// What a font is made of; a form's items nearly all share one.
+struct DatosFuente {
+    QString familia;
+    int puntos = 0;
+    bool negrita = false, italica = false, subrayada = false;
+    bool operator==(const DatosFuente&) const = default;
+};
+
+QFont Fuente(const DatosFuente& datos)
+{
+    // The last font made serves the next item that asks for the same one.
+    static DatosFuente ultimos;
+    static QFont ultima;
+    if (datos != ultimos || ultimos.puntos == 0) {
+        QFont fuente;
+        fuente.setFamily(datos.familia);
+        fuente.setPointSize(datos.puntos);
+        fuente.setBold(datos.negrita);
+        fuente.setItalic(datos.italica);
+        fuente.setUnderline(datos.subrayada);
+        ultimos = datos;
+        ultima = fuente;
+    }
+    return ultima;
+}
+
+}  // namespace
+
 QFont FuenteDeItem(TItemPuntoComponente& item, QColor* color, bool siemprePlantilla)
 {
     auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(&item);
-    QFont fuente;
+    DatosFuente datos;
     QColor texto = Qt::black;
     if (RegistroPlantilla.Activa && (siemprePlantilla || !(hoja && hoja->IgnorarPlantilla()))) {
-        fuente.setFamily(RegistroPlantilla.FuenteNombre);
-        fuente.setPointSize(RegistroPlantilla.FuenteSize > 0 ? RegistroPlantilla.FuenteSize : 8);
+        datos.familia = RegistroPlantilla.FuenteNombre;
+        datos.puntos = RegistroPlantilla.FuenteSize > 0 ? RegistroPlantilla.FuenteSize : 8;
         texto = colorFromBgr(RegistroPlantilla.FuenteColor);
     } else {
-        fuente.setFamily(hoja && !hoja->Fuente().isEmpty() ? hoja->Fuente() : QStringLiteral("Tahoma"));
-        fuente.setPointSize(hoja && hoja->FuenteSize() > 0 ? hoja->FuenteSize() : 8);
+        datos.familia = hoja && !hoja->Fuente().isEmpty() ? hoja->Fuente() : QStringLiteral("Tahoma");
+        datos.puntos = hoja && hoja->FuenteSize() > 0 ? hoja->FuenteSize() : 8;
     }
     if (hoja) {
-        fuente.setBold(hoja->Negrita());
-        fuente.setItalic(hoja->Italica());
-        fuente.setUnderline(hoja->Subrayado());
+        datos.negrita = hoja->Negrita();
+        datos.italica = hoja->Italica();
+        datos.subrayada = hoja->Subrayado();
     }
     if (color)
         *color = texto;
-    return fuente;
+    return Fuente(datos);
 }
 
 void PonerFuente(QWidget& control, const QFont& fuente)
@@ -57,8 +87,14 @@ void ColorearControl(QWidget& control, const QColor& base, const QColor& deshabi
     p.setColor(QPalette::Inactive, QPalette::Base, base);
     p.setColor(QPalette::Disabled, QPalette::Base, deshabilitado);
     p.setColor(QPalette::Text, Qt::black);
-    control.setPalette(p);
+    if (p != control.palette())
+        control.setPalette(p);
     control.setProperty("edfColor", base);
+}
+
+QColor ColorBaseDeshabilitada()
+{
+    return colorFromBgr(0xD8E9EC);
 }
 
 QString NombreAccesible(TItemPuntoComponente& item)

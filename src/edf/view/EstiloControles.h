@@ -20,8 +20,13 @@ void PonerFuente(QWidget& control, const QFont& fuente);
 // Gives the control the colour in one role (all groups) unless it already
 // shows it: a palette of its own is a copy per control.
 void PonerColor(QWidget& control, QPalette::ColorRole rol, const QColor& color);
-// Base colour of an edit, its colour while disabled, and dark text.
+// Base colour of an edit, its colour while disabled, and dark text; the
+// control keeps its inherited palette when that already has them (the
+// form's palette carries white and the usual disabled colour), since a
+// palette of its own costs every control a copy and a change pass.
 void ColorearControl(QWidget& control, const QColor& base, const QColor& deshabilitado);
+// The base colour of a data control while disabled.
+QColor ColorBaseDeshabilitada();
 // The name a screen reader speaks: a real Descripcion, else the caption of
 // the title that labels the item, else the field name.
 QString NombreAccesible(TItemPuntoComponente& item);

@@ -12,8 +12,8 @@
 
 TPanelContenedor::TPanelContenedor(IVistaFormulario* vista, QWidget* parent) : QFrame(parent), vista_(vista)
 {
-    setFrameShape(QFrame::NoFrame);
-    setAutoFillBackground(true);
+    // A frame is drawn only around a placeholder (SetMarcadorLugar); a new
+    // QFrame has none.
 }
 
 TPanelContenedor::~TPanelContenedor()
@@ -28,9 +28,14 @@ TPanelContenedor::~TPanelContenedor()
 void TPanelContenedor::SetColor(const QColor& color)
 {
     color_ = color;
-    // Usually the content panel's own colour: then the inherited palette
-    // serves, and the panel keeps no copy of its own.
-    if (palette().color(QPalette::Window) == color)
+    // Usually the content panel's own colour: then the panel lets its
+    // parent's background show through. An opaque panel per item would
+    // make every repaint of the form weigh thousands of opaque regions.
+    const QWidget* padre = parentWidget();
+    const bool propio = !padre || padre->palette().color(QPalette::Window) != color;
+    if (autoFillBackground() != propio)  // setting it costs every panel extra data
+        setAutoFillBackground(propio);
+    if (!propio || palette().color(QPalette::Window) == color)
         return;
     QPalette p = palette();
     p.setColor(QPalette::Window, color);
@@ -72,6 +77,8 @@ void TPanelContenedor::Click()
 void TPanelContenedor::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
+    if (!marcadorLugar_ && !(ModoAnalisis && seleccionado_))
+        return;
     QPainter p(this);
     if (ModoAnalisis && (marcadorLugar_ || seleccionado_)) {
         QLinearGradient degradado(0, 0, 0, height());

@@ -3,6 +3,7 @@
 
 #include "TVistaFormulario.h"
 
+#include "EstiloControles.h"
 #include "IComponentePresentadorMVP.h"
 #include "ModoAnalisis.h"
 #include "RegistroPlantilla.h"
@@ -18,6 +19,8 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -161,6 +164,9 @@ void TVistaFormulario::ConstruirControles(QWidget* propietario)
     claro.setColor(QPalette::ButtonText, Qt::black);
     claro.setColor(QPalette::Base, Qt::white);
     claro.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
+    // The colours most data controls take (ColorearControl): they inherit
+    // them instead of each holding a palette of its own.
+    claro.setColor(QPalette::Disabled, QPalette::Base, ColorBaseDeshabilitada());
     scroll_->setPalette(claro);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll_->AlDestruir = [this] { scroll_ = nullptr; };
@@ -207,9 +213,10 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
         return;
     scroll_->SetOcupado(true);
     modo_ = modo;
+    controlNuevo_ = false;
     scroll_->SetPresentador(presentador_);
     RepintarFondo();
-    ActualizacionesBloqueadas bloqueo(panelFinal_);
+    std::optional<ActualizacionesBloqueadas> bloqueo(std::in_place, panelFinal_);
 
     if (modo == 0)
         creados_.clear();
@@ -281,9 +288,13 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
                 return true;
             });
         }
-        for (int i = 0; i < registro_.Cantidad(); ++i) {
-            if (auto* contenedor = qobject_cast<TPanelContenedor*>(registro_.Control(i)))
-                entrada_->Adjuntar(*contenedor, true);
+        // A resize that only moved the controls leaves their input
+        // handling as it was.
+        if (modo != 3 || controlNuevo_) {
+            for (int i = 0; i < registro_.Cantidad(); ++i) {
+                if (auto* contenedor = qobject_cast<TPanelContenedor*>(registro_.Control(i)))
+                    entrada_->Adjuntar(*contenedor, true);
+            }
         }
         if (eventos_.AlEtapaConstruccion)
             eventos_.AlEtapaConstruccion(3);
@@ -300,13 +311,36 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
         throw;
     }
     AjustarPanelCompuesto();
-    panelCompuesto_->setVisible(scroll_->Compuesto() != nullptr);
+    if (modo == 0) {
+        bloqueo.reset();
+        MostrarPanelNuevo();
+    } else {
+        panelCompuesto_->setVisible(scroll_->Compuesto() != nullptr);
+    }
     scroll_->horizontalScrollBar()->setValue(posicionH);
     scroll_->verticalScrollBar()->setValue(posicionV);
     if (progreso)
         progreso->hide();
     scroll_->SetOcupado(false);
     Q_UNUSED(error);
+}
+
+void TVistaFormulario::MostrarPanelNuevo()
+{
+    if (!scroll_->Compuesto()) {
+        panelCompuesto_->hide();
+        return;
+    }
+    // Every widget that becomes visible asks for its own repaint a moment
+    // later, and the repaint queue weighs each request against all the
+    // containers beside it: thousands of requests for a long form, most of
+    // them out of sight. The panel's controls were all made out of sight,
+    // so one repaint of the panel serves them all. Requests already waiting
+    // (other windows) are served first, so that only the panel's go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    panelCompuesto_->show();
+    QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
+    panelCompuesto_->update();
 }
 
 void TVistaFormulario::LiberarRegistrados(const std::function<bool(QWidget*)>& condicion)

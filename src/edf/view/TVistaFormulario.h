@@ -121,6 +121,9 @@ private:
     void ConstruirControles(QWidget* propietario);
     void LiberarRegistrados(const std::function<bool(QWidget*)>& condicion);
     void AjustarPanelCompuesto();
+    // Shows the content panel after a new build (mode 0), or keeps it
+    // hidden when there is no composite to show.
+    void MostrarPanelNuevo();
     void Recorrer(TItemPuntoCompuesto& compuesto, int modo);
     // --- Containers and placement (VistaDisposicion.cpp) ---
     TRectangulo CrearContenedor(const PItem& item, const TRectangulo& entrada, int modo, bool reutilizar);
@@ -177,6 +180,9 @@ private:
     // The mode of the build under way.
     int modo_ = 0;
     int fondoContenido_ = 0;
+    // Whether the build under way made a control (a re-layout mostly only
+    // moves the ones there are).
+    bool controlNuevo_ = false;
 };
 
 // The item a control or container shows (its tag); nullptr when none.

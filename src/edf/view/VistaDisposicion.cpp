@@ -239,7 +239,7 @@ TRectangulo TVistaFormulario::ColocarHoja(QWidget& control, TItemPuntoComponente
     } else {
         return TRectangulo::De(control.geometry());
     }
+    // The control's item tag is set once its configuration ends.
     control.setGeometry(left, top, width, AltoEfectivo(a));
-    AsignarItemAControl(&control, &a);
     return TRectangulo::De(control.geometry());
 }

@@ -45,7 +45,7 @@ using C = TClaseControl;
 const QColor kBlanco = Qt::white;
 const QColor kCalculado = colorFromBgr(0xD8E9EC);
 const QColor kSoloLectura = colorFromBgr(0xE7F3F4);
-const QColor kDeshabilitado = colorFromBgr(0xD8E9EC);
+const QColor kDeshabilitado = ColorBaseDeshabilitada();
 
 QHash<QString, TVistaFormulario::TFabricaMarco>& Marcos()
 {
@@ -102,6 +102,7 @@ void TVistaFormulario::OlvidarMarcos()
 QWidget* TVistaFormulario::NuevoControl(TPanelContenedor* c, const PItem& itemP)
 {
     TItemPuntoComponente& item = *itemP;
+    controlNuevo_ = true;
     const edfDBFunciones::TModulos modulos = presentador_ ? presentador_->Modulos() : edfDBFunciones::TModulos{};
     auto fuente = [&](const QString& nombre) {
         return qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(modulos, nombre));
@@ -276,8 +277,10 @@ void TVistaFormulario::ConfigurarCuadro(QLineEdit& edit, TItemPuntoComponente& a
     if (seleccion && edit.actions().isEmpty()) {
         // One icon for every box: the style reads it from image files.
         static const QIcon icono = edit.style()->standardIcon(QStyle::SP_FileDialogContentsView);
-        QAction* elegir = edit.addAction(icono, QLineEdit::TrailingPosition);
-        elegir->setText(QStringLiteral("Seleccionar"));
+        // Named before it is added: a change afterwards makes the box
+        // rebuild its side buttons.
+        auto* elegir = new QAction(icono, QStringLiteral("Seleccionar"), &edit);
+        edit.addAction(elegir, QLineEdit::TrailingPosition);
         connect(elegir, &QAction::triggered, this, [this, &edit] {
             if (AlSeleccionarCuadro)
                 AlSeleccionarCuadro(&edit);

@@ -12,7 +12,9 @@
 #include "user_interaction.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QFontInfo>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,7 +32,40 @@ QFont FuenteTahoma8()
     return f;
 }
 
+// What the window shows on screen (its backing store), against what
+// rendering the window now gives.
+bool PantallaIgualAlRender(QWidget& ventana)
+{
+    QApplication::processEvents();
+    const QImage pantalla = QGuiApplication::primaryScreen()->grabWindow(ventana.winId()).toImage();
+    const QImage render = ventana.grab().toImage();
+    return pantalla.convertToFormat(QImage::Format_RGB32) == render.convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
+
+TEST(DisposicionVista, UnaConstruccionNuevaLlegaEnteraALaPantalla)
+{
+    // The controls of a new build do not each ask for their repaint: the
+    // panel is repainted once. Whatever the window shows must still be
+    // the whole form, on the first build and on a later one.
+    Formulario f;
+    auto items = [](const QString& titulo, int filas) {
+        QStringList lineas;
+        for (int i = 0; i < filas; ++i) {
+            lineas << Item(0, {{"Titulo", titulo + QString::number(i)}, {"Alto", "21"}})
+                   << Item(2, {{"Alineacion", "0"}, {"Ancho", "150"}})
+                   << Item(3, {{"Alineacion", "0"}, {"Ancho", "20"}})
+                   << Item(13, {{"Titulo", "Aceptar"}, {"Alineacion", "0"}, {"Ancho", "90"}, {"Alto", "25"}})
+                   << Item(14, {{"Alto", "2"}});
+        }
+        return lineas;
+    };
+    f.Abrir(Definicion(Punto("1", items(QStringLiteral("Primera "), 30))));
+    EXPECT_TRUE(PantallaIgualAlRender(f.Ventana()));
+    f.Abrir(Definicion(Punto("1", items(QStringLiteral("Segunda "), 5))));
+    EXPECT_TRUE(PantallaIgualAlRender(f.Ventana()));
+}
 
 TEST(DisposicionVista, PrimerCuadroDeUnaFichaSeColocaSegunLasReglas)
 {
