@@ -2,6 +2,8 @@
 
 #include "Windows1252.h"
 
+#include <algorithm>
+
 namespace AtributosEDF {
 namespace {
 
@@ -32,6 +34,53 @@ std::optional<int> EnteroDecimal(QStringView texto)
     return static_cast<int>(valor);
 }
 
+std::size_t HashNombre(QStringView nombre)
+{
+    std::size_t hash = 0;
+    for (QChar c : nombre)
+        hash = hash * 31 + c.unicode();
+    return hash;
+}
+
+// Names the single pass can find: it takes a name to run back from its
+// equals sign to the last blank, so it never sees one holding a blank.
+bool NombreSimple(QStringView nombre)
+{
+    return !nombre.isEmpty() && !nombre.contains(u' ');
+}
+
+QString TextoDe(std::optional<QStringView> crudo)
+{
+    return crudo ? DecodificarReferencias(*crudo) : QString();
+}
+
+int EnteroDe(std::optional<QStringView> crudo)
+{
+    if (!crudo || crudo->isEmpty())
+        return 0;
+    const auto valor = EnteroDecimal(DecodificarReferencias(*crudo));
+    if (!valor)
+        throw EValorInvalido("integer attribute is not a number");
+    return *valor;
+}
+
+bool BooleanoDe(std::optional<QStringView> crudo, bool siFalta)
+{
+    if (!crudo)
+        return siFalta;
+    return DecodificarReferencias(*crudo) == u"1";
+}
+
+QStringList ListaDe(std::optional<QStringView> crudo)
+{
+    // Decoded twice: a reference written inside an entry comes back as the
+    // character it stood for.
+    const QString valor = DecodificarReferencias(TextoDe(crudo));
+    if (valor.isEmpty())
+        return {};
+    return valor.split(kSaltoLinea);
+}
+
 }  // namespace
 
 std::optional<QStringView> ValorCrudo(QStringView linea, QStringView nombre)
@@ -52,6 +101,61 @@ std::optional<QStringView> ValorCrudo(QStringView linea, QStringView nombre)
         return linea.sliced(inicio, fin - inicio);
     }
     return std::nullopt;
+}
+
+TLineaAtributos::TLineaAtributos(QStringView linea)
+    : linea_(linea)
+{
+    // Every key ends in an equals sign and a double quote, so each double
+    // quote right after an equals sign may close one; its name runs back to
+    // the last blank. Quotes inside values are looked at too, as the search
+    // of ValorCrudo would find a key there.
+    for (qsizetype comilla = linea.indexOf(u'"', 2); comilla >= 0; comilla = linea.indexOf(u'"', comilla + 1)) {
+        const qsizetype igual = comilla - 1;
+        if (linea[igual] != u'=')
+            continue;
+        const qsizetype blanco = linea.lastIndexOf(u' ', igual - 1);
+        if (blanco < 0 || blanco + 1 == igual)
+            continue;
+        claves_.append({linea.sliced(blanco + 1, igual - blanco - 1), comilla + 1});
+    }
+
+    // A table at most half full; a later occurrence of a name stays out of
+    // it, so the first one is found.
+    qsizetype tamanio = 16;
+    while (tamanio < 2 * claves_.size())
+        tamanio *= 2;
+    tabla_.resize(tamanio);
+    std::fill(tabla_.begin(), tabla_.end(), -1);
+    for (qsizetype i = 0; i < claves_.size(); ++i) {
+        qint32& casilla = tabla_[Buscar(claves_[i].nombre, HashNombre(claves_[i].nombre))];
+        if (casilla < 0)
+            casilla = static_cast<qint32>(i);
+    }
+}
+
+qsizetype TLineaAtributos::Buscar(QStringView nombre, std::size_t hash) const
+{
+    const std::size_t mascara = static_cast<std::size_t>(tabla_.size()) - 1;
+    for (std::size_t casilla = hash & mascara;; casilla = (casilla + 1) & mascara) {
+        const qint32 indice = tabla_[static_cast<qsizetype>(casilla)];
+        if (indice < 0 || claves_[indice].nombre == nombre)
+            return static_cast<qsizetype>(casilla);
+    }
+}
+
+std::optional<QStringView> TLineaAtributos::ValorCrudo(QStringView nombre) const
+{
+    if (!NombreSimple(nombre))
+        return AtributosEDF::ValorCrudo(linea_, nombre);
+    const qint32 indice = tabla_[Buscar(nombre, HashNombre(nombre))];
+    if (indice < 0)
+        return std::nullopt;
+    const qsizetype inicio = claves_[indice].inicio;
+    const qsizetype fin = linea_.indexOf(u'"', inicio);
+    if (fin < 0)
+        return QStringView();
+    return linea_.sliced(inicio, fin - inicio);
 }
 
 QString DecodificarReferencias(QStringView valor)
@@ -106,19 +210,12 @@ QString CodificarReferencias(QStringView valor)
 
 QString LeerTexto(QStringView linea, QStringView nombre)
 {
-    const auto crudo = ValorCrudo(linea, nombre);
-    return crudo ? DecodificarReferencias(*crudo) : QString();
+    return TextoDe(ValorCrudo(linea, nombre));
 }
 
 int LeerEntero(QStringView linea, QStringView nombre)
 {
-    const auto crudo = ValorCrudo(linea, nombre);
-    if (!crudo || crudo->isEmpty())
-        return 0;
-    const auto valor = EnteroDecimal(DecodificarReferencias(*crudo));
-    if (!valor)
-        throw EValorInvalido("integer attribute is not a number");
-    return *valor;
+    return EnteroDe(ValorCrudo(linea, nombre));
 }
 
 quint8 LeerEnteroCorto(QStringView linea, QStringView nombre)
@@ -128,20 +225,37 @@ quint8 LeerEnteroCorto(QStringView linea, QStringView nombre)
 
 bool LeerBooleano(QStringView linea, QStringView nombre, bool siFalta)
 {
-    const auto crudo = ValorCrudo(linea, nombre);
-    if (!crudo)
-        return siFalta;
-    return DecodificarReferencias(*crudo) == u"1";
+    return BooleanoDe(ValorCrudo(linea, nombre), siFalta);
 }
 
 QStringList LeerLista(QStringView linea, QStringView nombre)
 {
-    // Decoded twice: a reference written inside an entry comes back as the
-    // character it stood for.
-    const QString valor = DecodificarReferencias(LeerTexto(linea, nombre));
-    if (valor.isEmpty())
-        return {};
-    return valor.split(kSaltoLinea);
+    return ListaDe(ValorCrudo(linea, nombre));
+}
+
+QString LeerTexto(const TLineaAtributos& linea, QStringView nombre)
+{
+    return TextoDe(linea.ValorCrudo(nombre));
+}
+
+int LeerEntero(const TLineaAtributos& linea, QStringView nombre)
+{
+    return EnteroDe(linea.ValorCrudo(nombre));
+}
+
+quint8 LeerEnteroCorto(const TLineaAtributos& linea, QStringView nombre)
+{
+    return static_cast<quint8>(LeerEntero(linea, nombre) & 0xFF);
+}
+
+bool LeerBooleano(const TLineaAtributos& linea, QStringView nombre, bool siFalta)
+{
+    return BooleanoDe(linea.ValorCrudo(nombre), siFalta);
+}
+
+QStringList LeerLista(const TLineaAtributos& linea, QStringView nombre)
+{
+    return ListaDe(linea.ValorCrudo(nombre));
 }
 
 TEscritorAtributos& TEscritorAtributos::Texto(QStringView nombre, QStringView valor)

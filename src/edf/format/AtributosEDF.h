@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <optional>
 #include <stdexcept>
 
@@ -24,6 +25,30 @@ public:
 // closing quote is missing; nothing when the key does not occur.
 std::optional<QStringView> ValorCrudo(QStringView linea, QStringView nombre);
 
+// The keys of one line, found in a single pass over it, so that reading the
+// forty-odd attributes of an item line does not search the line forty
+// times. Looks up exactly what ValorCrudo finds: the first occurrence of the
+// key anywhere in the line, inside another value included. Holds views into
+// the line, which must outlive it.
+class TLineaAtributos {
+public:
+    explicit TLineaAtributos(QStringView linea);
+
+    std::optional<QStringView> ValorCrudo(QStringView nombre) const;
+
+private:
+    struct TClave {
+        QStringView nombre;
+        qsizetype inicio;  // of the value, just after the opening quote
+    };
+
+    qsizetype Buscar(QStringView nombre, std::size_t hash) const;
+
+    QStringView linea_;
+    QVarLengthArray<TClave, 64> claves_;  // first occurrence of each name, in line order
+    QVarLengthArray<qint32, 128> tabla_;  // open addressing into claves_; -1 is a free slot
+};
+
 // "&#" + decimal digits + ";" becomes the character of the number's low
 // byte; everything else, named entities included, stays as it is.
 QString DecodificarReferencias(QStringView valor);
@@ -39,6 +64,13 @@ int LeerEntero(QStringView linea, QStringView nombre);       // throws EValorInv
 quint8 LeerEnteroCorto(QStringView linea, QStringView nombre);  // modulo 256; throws EValorInvalido
 bool LeerBooleano(QStringView linea, QStringView nombre, bool siFalta);
 QStringList LeerLista(QStringView linea, QStringView nombre);
+
+// The same readers on a line whose keys have been found already.
+QString LeerTexto(const TLineaAtributos& linea, QStringView nombre);
+int LeerEntero(const TLineaAtributos& linea, QStringView nombre);
+quint8 LeerEnteroCorto(const TLineaAtributos& linea, QStringView nombre);
+bool LeerBooleano(const TLineaAtributos& linea, QStringView nombre, bool siFalta);
+QStringList LeerLista(const TLineaAtributos& linea, QStringView nombre);
 
 // Builds the attribute part of a line in the order the calls are made.
 // Every attribute is written, default or not.

@@ -11,10 +11,11 @@ namespace AtributosItem {
 namespace {
 
 using AtributosEDF::TEscritorAtributos;
+using AtributosEDF::TLineaAtributos;
 
 // One attribute: how its value goes from a line into the item and back.
 struct TAtributo {
-    std::function<void(TItemPuntoComponente&, QStringView)> leer;
+    std::function<void(TItemPuntoComponente&, const TLineaAtributos&)> leer;
     std::function<void(TItemPuntoComponente&, TEscritorAtributos&)> escribir;
 };
 
@@ -32,7 +33,7 @@ I& Como(TItemPuntoComponente& item)
 template <class I>
 TAtributo Texto(const char16_t* nombre, QString (I::*get)() const, void (I::*set)(const QString&))
 {
-    return {[=](TItemPuntoComponente& item, QStringView linea) {
+    return {[=](TItemPuntoComponente& item, const TLineaAtributos& linea) {
                 (Como<I>(item).*set)(AtributosEDF::LeerTexto(linea, nombre));
             },
             [=](TItemPuntoComponente& item, TEscritorAtributos& escritor) {
@@ -43,7 +44,7 @@ TAtributo Texto(const char16_t* nombre, QString (I::*get)() const, void (I::*set
 template <class I>
 TAtributo Entero(const char16_t* nombre, int (I::*get)() const, void (I::*set)(int))
 {
-    return {[=](TItemPuntoComponente& item, QStringView linea) {
+    return {[=](TItemPuntoComponente& item, const TLineaAtributos& linea) {
                 (Como<I>(item).*set)(AtributosEDF::LeerEntero(linea, nombre));
             },
             [=](TItemPuntoComponente& item, TEscritorAtributos& escritor) {
@@ -55,7 +56,7 @@ TAtributo Entero(const char16_t* nombre, int (I::*get)() const, void (I::*set)(i
 template <class I>
 TAtributo EnteroCorto(const char16_t* nombre, quint8 (I::*get)() const, void (I::*set)(quint8))
 {
-    return {[=](TItemPuntoComponente& item, QStringView linea) {
+    return {[=](TItemPuntoComponente& item, const TLineaAtributos& linea) {
                 (Como<I>(item).*set)(AtributosEDF::LeerEnteroCorto(linea, nombre));
             },
             [=](TItemPuntoComponente& item, TEscritorAtributos& escritor) {
@@ -67,7 +68,7 @@ TAtributo EnteroCorto(const char16_t* nombre, quint8 (I::*get)() const, void (I:
 template <class I>
 TAtributo Booleano(const char16_t* nombre, bool (I::*get)() const, void (I::*set)(bool), bool siFalta = false)
 {
-    return {[=](TItemPuntoComponente& item, QStringView linea) {
+    return {[=](TItemPuntoComponente& item, const TLineaAtributos& linea) {
                 (Como<I>(item).*set)(AtributosEDF::LeerBooleano(linea, nombre, siFalta));
             },
             [=](TItemPuntoComponente& item, TEscritorAtributos& escritor) {
@@ -79,7 +80,7 @@ TAtributo Booleano(const char16_t* nombre, bool (I::*get)() const, void (I::*set
 template <class I>
 TAtributo Lista(const char16_t* nombre, TListaTexto& (I::*get)())
 {
-    return {[=](TItemPuntoComponente& item, QStringView linea) {
+    return {[=](TItemPuntoComponente& item, const TLineaAtributos& linea) {
                 (Como<I>(item).*get)().Asignar(AtributosEDF::LeerLista(linea, nombre));
             },
             [=](TItemPuntoComponente& item, TEscritorAtributos& escritor) {
@@ -278,7 +279,7 @@ const TOrden& Avanzados(const std::array<TOrden, 19>& tabla, int tipo)
 
 }  // namespace
 
-void LeerGenerales(QStringView linea, TItemPuntoComponente& item)
+void LeerGenerales(const TLineaAtributos& linea, TItemPuntoComponente& item)
 {
     const TFormato& formato = Formato();
     for (const TAtributo* atributo : formato.generales)
@@ -289,7 +290,7 @@ void LeerGenerales(QStringView linea, TItemPuntoComponente& item)
     }
 }
 
-void LeerAvanzados(QStringView linea, int tipo, TItemPuntoComponente& item)
+void LeerAvanzados(const TLineaAtributos& linea, int tipo, TItemPuntoComponente& item)
 {
     for (const TAtributo* atributo : Avanzados(Formato().lectura, tipo))
         atributo->leer(item, linea);

@@ -16,9 +16,9 @@ namespace AtributosItem {
 // The general attributes, then the leaf ones when the item has leaf
 // properties. Throws AtributosEDF::EValorInvalido for a value of the wrong
 // form.
-void LeerGenerales(QStringView linea, TItemPuntoComponente& item);
+void LeerGenerales(const AtributosEDF::TLineaAtributos& linea, TItemPuntoComponente& item);
 // The advanced attributes of the item's type, in reading order.
-void LeerAvanzados(QStringView linea, int tipo, TItemPuntoComponente& item);
+void LeerAvanzados(const AtributosEDF::TLineaAtributos& linea, int tipo, TItemPuntoComponente& item);
 
 // General attributes with `Tipo`, leaf ones, advanced ones of the type.
 void Escribir(int tipo, TItemPuntoComponente& item, AtributosEDF::TEscritorAtributos& escritor);

@@ -70,7 +70,7 @@ int LeerItem(const QStringList& lineas, int posicion, TItemPuntoCompuesto& padre
 {
     if (posicion < 0 || posicion >= lineas.size())
         throw std::out_of_range("item line beyond the end of the file");
-    const QString& linea = lineas[posicion];
+    const AtributosEDF::TLineaAtributos linea(lineas[posicion]);
     int resultado = posicion + 1;
 
     // A Tipo that is not a number fails the read without an item message.

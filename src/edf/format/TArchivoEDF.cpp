@@ -171,7 +171,7 @@ int TArchivoEDF::AnalizarPunto(int inicio, TPunto* padre)
     auto punto = std::make_shared<TPunto>();
     punto->SetArchivo(this);
     punto->SetInicio(inicio);
-    const QString& linea = lineas_[inicio];
+    const AtributosEDF::TLineaAtributos linea(lineas_[inicio]);
     punto->SetNombre(AtributosEDF::LeerTexto(linea, u"Nombre"));
     punto->SetResumen(AtributosEDF::LeerTexto(linea, u"Resumen"));
     punto->SetTitulo(AtributosEDF::LeerTexto(linea, u"Titulo"));

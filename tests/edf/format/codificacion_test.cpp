@@ -64,6 +64,70 @@ TEST(AtributosEDF, KeyIsBlankNameEqualsQuoteCaseSensitiveFirstOccurrence)
     EXPECT_TRUE(abierto->isEmpty());
 }
 
+// A line read once into its keys finds what searching the line finds, for
+// every name, on lines a hand or another program may have written.
+TEST(AtributosEDF, KeysFoundInOnePassMatchTheSearchOfTheLine)
+{
+    struct Caso {
+        QString linea;
+        QString nombre;
+        std::optional<QString> valor;  // what both find
+    };
+    const Caso casos[] = {
+        {R"(<Item Titulo="Uno" Titulo="Dos">)", "Titulo", "Uno"},            // first occurrence
+        {R"(<Item titulo="x" Titulo="y">)", "Titulo", "y"},                  // case-sensitive
+        {R"(<Item TituloColumnas="2">)", "Titulo", std::nullopt},            // a longer name
+        {R"(<Item XTitulo="2">)", "Titulo", std::nullopt},
+        {R"(<Item Tabla="a Campo="b" Campo="c">)", "Campo", "b"},            // a key inside a value
+        {R"(<Item Tabla="a Campo=" Nombre="n">)", "Campo", " Nombre="},      // a value ending like a key
+        {R"(<Item Tabla="a Campo=" Nombre="n">)", "Nombre", "n"},
+        {R"(<Item Tabla="a Campo=" Nombre="n">)", "Tabla", "a Campo="},
+        {R"(<Item A="1"B="2">)", "B", std::nullopt},                         // no blank before the name
+        {"<Item\tB=\"2\">", "B", std::nullopt},                           // only a blank separates
+        {R"(Nombre="x" Tipo="1")", "Nombre", std::nullopt},                  // the line's start is no blank
+        {R"(<Item Nombre = "x">)", "Nombre", std::nullopt},
+        {R"(<Item Nombre=x Nombre="y">)", "Nombre", "y"},
+        {R"(<Item Nombre="abc)", "Nombre", ""},                               // no closing quote
+        {R"(<Item Nombre=")", "Nombre", ""},
+        {R"(<Item Nombre=)", "Nombre", std::nullopt},
+        {R"(<Item Nombre="">)", "Nombre", ""},
+        {R"(<Item  Nombre="a" ="b">)", "Nombre", "a"},
+        {R"(<Item a"b="v">)", "a\"b", "v"},                                  // odd names still match exactly
+        {R"(<Item a=b="v">)", "a=b", "v"},
+        {R"(<Item Nombre="a" Tipo="1">)", "e=\"a", std::nullopt},
+        {R"(<Item X="  Nombre="a">)", " Nombre", "a"},                        // names with a blank
+        {R"(< Item Nombre="a">)", "Item Nombre", "a"},
+        {R"(<Item Nombre="a">)", "", std::nullopt},
+        {"", "Nombre", std::nullopt},
+    };
+    for (const Caso& caso : casos) {
+        const TLineaAtributos linea(caso.linea);
+        const auto buscado = ValorCrudo(caso.linea, caso.nombre);
+        const auto leido = linea.ValorCrudo(caso.nombre);
+        const std::string contexto = (caso.linea + QStringLiteral(" / ") + caso.nombre).toStdString();
+        ASSERT_EQ(buscado.has_value(), caso.valor.has_value()) << contexto;
+        ASSERT_EQ(leido.has_value(), caso.valor.has_value()) << contexto;
+        if (caso.valor) {
+            EXPECT_EQ(*buscado, *caso.valor) << contexto;
+            EXPECT_EQ(*leido, *caso.valor) << contexto;
+        }
+    }
+}
+
+// Many keys, repeated names among them: the first of each is found.
+TEST(AtributosEDF, LongLinesFindTheFirstOccurrenceOfEachName)
+{
+    TEscritorAtributos escritor;
+    for (int i = 0; i < 200; ++i)
+        escritor.Entero(QStringLiteral("A%1").arg(i % 150), i);
+    const TLineaAtributos linea(escritor.Resultado());
+    for (int i = 0; i < 150; ++i)
+        EXPECT_EQ(LeerEntero(linea, QStringLiteral("A%1").arg(i)), i);
+    EXPECT_EQ(LeerEntero(linea, u"A150"), 0);
+    EXPECT_TRUE(LeerBooleano(linea, u"A150", true));
+    EXPECT_EQ(LeerLista(linea, u"A7"), (QStringList{"7"}));
+}
+
 TEST(AtributosEDF, IntegersReadAbsentAndEmptyAsZeroAndRefuseAnythingElse)
 {
     EXPECT_EQ(LeerEntero(u"<Item>", u"Ancho"), 0);
