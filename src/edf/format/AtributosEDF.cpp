@@ -42,11 +42,18 @@ std::size_t HashNombre(QStringView nombre)
     return hash;
 }
 
-// Names the single pass can find: it takes a name to run back from its
-// equals sign to the last blank, so it never sees one holding a blank.
-bool NombreSimple(QStringView nombre)
+// The hash of a name the single pass can find, or false: it takes a name to
+// run back from its equals sign to the last blank, so it never sees an empty
+// one or one holding a blank.
+bool HashNombreSimple(QStringView nombre, std::size_t& hash)
 {
-    return !nombre.isEmpty() && !nombre.contains(u' ');
+    hash = 0;
+    for (QChar c : nombre) {
+        if (c == u' ')
+            return false;
+        hash = hash * 31 + c.unicode();
+    }
+    return !nombre.isEmpty();
 }
 
 QString TextoDe(std::optional<QStringView> crudo)
@@ -107,17 +114,26 @@ TLineaAtributos::TLineaAtributos(QStringView linea)
     : linea_(linea)
 {
     // Every key ends in an equals sign and a double quote, so each double
-    // quote right after an equals sign may close one; its name runs back to
-    // the last blank. Quotes inside values are looked at too, as the search
-    // of ValorCrudo would find a key there.
-    for (qsizetype comilla = linea.indexOf(u'"', 2); comilla >= 0; comilla = linea.indexOf(u'"', comilla + 1)) {
-        const qsizetype igual = comilla - 1;
-        if (linea[igual] != u'=')
-            continue;
-        const qsizetype blanco = linea.lastIndexOf(u' ', igual - 1);
-        if (blanco < 0 || blanco + 1 == igual)
-            continue;
-        claves_.append({linea.sliced(blanco + 1, igual - blanco - 1), comilla + 1});
+    // quote right after an equals sign may open a value; its name runs back
+    // to the last blank, and the value ends at the next double quote. Quotes
+    // inside values are looked at too, as a search of the line would find a
+    // key there.
+    qsizetype blanco = -1;
+    qsizetype abierta = -1;  // the key whose closing quote is still to come
+    for (qsizetype i = 0; i < linea.size(); ++i) {
+        const char16_t c = linea[i].unicode();
+        if (c == u' ') {
+            blanco = i;
+        } else if (c == u'"') {
+            if (abierta >= 0)
+                claves_[abierta].fin = i;
+            abierta = -1;
+            const qsizetype igual = i - 1;
+            if (igual > blanco + 1 && blanco >= 0 && linea[igual] == u'=') {
+                claves_.append({linea.sliced(blanco + 1, igual - blanco - 1), i + 1, -1});
+                abierta = claves_.size() - 1;
+            }
+        }
     }
 
     // A table at most half full; a later occurrence of a name stays out of
@@ -146,16 +162,16 @@ qsizetype TLineaAtributos::Buscar(QStringView nombre, std::size_t hash) const
 
 std::optional<QStringView> TLineaAtributos::ValorCrudo(QStringView nombre) const
 {
-    if (!NombreSimple(nombre))
+    std::size_t hash = 0;
+    if (!HashNombreSimple(nombre, hash))
         return AtributosEDF::ValorCrudo(linea_, nombre);
-    const qint32 indice = tabla_[Buscar(nombre, HashNombre(nombre))];
+    const qint32 indice = tabla_[Buscar(nombre, hash)];
     if (indice < 0)
         return std::nullopt;
-    const qsizetype inicio = claves_[indice].inicio;
-    const qsizetype fin = linea_.indexOf(u'"', inicio);
-    if (fin < 0)
+    const TClave& clave = claves_[indice];
+    if (clave.fin < 0)
         return QStringView();
-    return linea_.sliced(inicio, fin - inicio);
+    return linea_.sliced(clave.inicio, clave.fin - clave.inicio);
 }
 
 QString DecodificarReferencias(QStringView valor)

@@ -40,6 +40,7 @@ private:
     struct TClave {
         QStringView nombre;
         qsizetype inicio;  // of the value, just after the opening quote
+        qsizetype fin;     // its closing quote; -1 when the line ends first
     };
 
     qsizetype Buscar(QStringView nombre, std::size_t hash) const;
