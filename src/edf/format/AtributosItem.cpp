@@ -2,6 +2,8 @@
 
 #include "edfModelo.h"
 
+#include <QVarLengthArray>
+
 #include <array>
 #include <functional>
 #include <stdexcept>
@@ -12,12 +14,6 @@ namespace {
 
 using AtributosEDF::TEscritorAtributos;
 using AtributosEDF::TLineaAtributos;
-
-// One attribute: how its value goes from a line into the item and back.
-struct TAtributo {
-    std::function<void(TItemPuntoComponente&, const TLineaAtributos&)> leer;
-    std::function<void(TItemPuntoComponente&, TEscritorAtributos&)> escribir;
-};
 
 // The item seen through the interface that carries the attribute. The type
 // tables below only name interfaces the type's class implements.
@@ -30,11 +26,57 @@ I& Como(TItemPuntoComponente& item)
     return *interfaz;
 }
 
+// The item being read, seen through each interface once: a cross-cast costs
+// more than reading most values, and an item line has forty-odd of them on
+// two or three interfaces.
+class TItemLeido {
+public:
+    explicit TItemLeido(TItemPuntoComponente& item)
+        : item_(item)
+    {
+    }
+
+    template <class I>
+    I& Como()
+    {
+        for (const TVista& vista : vistas_) {
+            if (vista.interfaz == Etiqueta<I>())
+                return *static_cast<I*>(vista.puntero);
+        }
+        I& interfaz = AtributosItem::Como<I>(item_);
+        vistas_.push_back({Etiqueta<I>(), &interfaz});
+        return interfaz;
+    }
+
+private:
+    struct TVista {
+        const void* interfaz;
+        void* puntero;
+    };
+
+    // An address of its own for each interface.
+    template <class I>
+    static const void* Etiqueta()
+    {
+        static const char etiqueta = 0;
+        return &etiqueta;
+    }
+
+    TItemPuntoComponente& item_;
+    QVarLengthArray<TVista, 4> vistas_;
+};
+
+// One attribute: how its value goes from a line into the item and back.
+struct TAtributo {
+    std::function<void(TItemLeido&, const TLineaAtributos&)> leer;
+    std::function<void(TItemPuntoComponente&, TEscritorAtributos&)> escribir;
+};
+
 template <class I>
 TAtributo Texto(const char16_t* nombre, QString (I::*get)() const, void (I::*set)(const QString&))
 {
-    return {[=](TItemPuntoComponente& item, const TLineaAtributos& linea) {
-                (Como<I>(item).*set)(AtributosEDF::LeerTexto(linea, nombre));
+    return {[=](TItemLeido& item, const TLineaAtributos& linea) {
+                (item.Como<I>().*set)(AtributosEDF::LeerTexto(linea, nombre));
             },
             [=](TItemPuntoComponente& item, TEscritorAtributos& escritor) {
                 escritor.Texto(nombre, (Como<I>(item).*get)());
@@ -44,8 +86,8 @@ TAtributo Texto(const char16_t* nombre, QString (I::*get)() const, void (I::*set
 template <class I>
 TAtributo Entero(const char16_t* nombre, int (I::*get)() const, void (I::*set)(int))
 {
-    return {[=](TItemPuntoComponente& item, const TLineaAtributos& linea) {
-                (Como<I>(item).*set)(AtributosEDF::LeerEntero(linea, nombre));
+    return {[=](TItemLeido& item, const TLineaAtributos& linea) {
+                (item.Como<I>().*set)(AtributosEDF::LeerEntero(linea, nombre));
             },
             [=](TItemPuntoComponente& item, TEscritorAtributos& escritor) {
                 escritor.Entero(nombre, (Como<I>(item).*get)());
@@ -56,8 +98,8 @@ TAtributo Entero(const char16_t* nombre, int (I::*get)() const, void (I::*set)(i
 template <class I>
 TAtributo EnteroCorto(const char16_t* nombre, quint8 (I::*get)() const, void (I::*set)(quint8))
 {
-    return {[=](TItemPuntoComponente& item, const TLineaAtributos& linea) {
-                (Como<I>(item).*set)(AtributosEDF::LeerEnteroCorto(linea, nombre));
+    return {[=](TItemLeido& item, const TLineaAtributos& linea) {
+                (item.Como<I>().*set)(AtributosEDF::LeerEnteroCorto(linea, nombre));
             },
             [=](TItemPuntoComponente& item, TEscritorAtributos& escritor) {
                 escritor.Entero(nombre, (Como<I>(item).*get)());
@@ -68,8 +110,8 @@ TAtributo EnteroCorto(const char16_t* nombre, quint8 (I::*get)() const, void (I:
 template <class I>
 TAtributo Booleano(const char16_t* nombre, bool (I::*get)() const, void (I::*set)(bool), bool siFalta = false)
 {
-    return {[=](TItemPuntoComponente& item, const TLineaAtributos& linea) {
-                (Como<I>(item).*set)(AtributosEDF::LeerBooleano(linea, nombre, siFalta));
+    return {[=](TItemLeido& item, const TLineaAtributos& linea) {
+                (item.Como<I>().*set)(AtributosEDF::LeerBooleano(linea, nombre, siFalta));
             },
             [=](TItemPuntoComponente& item, TEscritorAtributos& escritor) {
                 escritor.Booleano(nombre, (Como<I>(item).*get)());
@@ -80,8 +122,8 @@ TAtributo Booleano(const char16_t* nombre, bool (I::*get)() const, void (I::*set
 template <class I>
 TAtributo Lista(const char16_t* nombre, TListaTexto& (I::*get)())
 {
-    return {[=](TItemPuntoComponente& item, const TLineaAtributos& linea) {
-                (Como<I>(item).*get)().Asignar(AtributosEDF::LeerLista(linea, nombre));
+    return {[=](TItemLeido& item, const TLineaAtributos& linea) {
+                (item.Como<I>().*get)().Asignar(AtributosEDF::LeerLista(linea, nombre));
             },
             [=](TItemPuntoComponente& item, TEscritorAtributos& escritor) {
                 escritor.Lista(nombre, (Como<I>(item).*get)().Textos());
@@ -282,18 +324,20 @@ const TOrden& Avanzados(const std::array<TOrden, 19>& tabla, int tipo)
 void LeerGenerales(const TLineaAtributos& linea, TItemPuntoComponente& item)
 {
     const TFormato& formato = Formato();
+    TItemLeido leido(item);
     for (const TAtributo* atributo : formato.generales)
-        atributo->leer(item, linea);
+        atributo->leer(leido, linea);
     if (TieneHoja(item)) {
         for (const TAtributo* atributo : formato.hoja)
-            atributo->leer(item, linea);
+            atributo->leer(leido, linea);
     }
 }
 
 void LeerAvanzados(const TLineaAtributos& linea, int tipo, TItemPuntoComponente& item)
 {
+    TItemLeido leido(item);
     for (const TAtributo* atributo : Avanzados(Formato().lectura, tipo))
-        atributo->leer(item, linea);
+        atributo->leer(leido, linea);
 }
 
 void Escribir(int tipo, TItemPuntoComponente& item, TEscritorAtributos& escritor)
