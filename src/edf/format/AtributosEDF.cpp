@@ -129,7 +129,7 @@ TLineaAtributos::TLineaAtributos(QStringView linea)
                 claves_[abierta].fin = i;
             abierta = -1;
             const qsizetype igual = i - 1;
-            if (igual > blanco + 1 && blanco >= 0 && linea[igual] == u'=') {
+            if (blanco >= 0 && igual > blanco + 1 && linea[igual] == u'=') {
                 claves_.append({linea.sliced(blanco + 1, igual - blanco - 1), i + 1, -1});
                 abierta = claves_.size() - 1;
             }

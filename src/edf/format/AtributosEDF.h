@@ -46,8 +46,8 @@ private:
     qsizetype Buscar(QStringView nombre, std::size_t hash) const;
 
     QStringView linea_;
-    QVarLengthArray<TClave, 64> claves_;  // first occurrence of each name, in line order
-    QVarLengthArray<qint32, 128> tabla_;  // open addressing into claves_; -1 is a free slot
+    QVarLengthArray<TClave, 64> claves_;  // every key in line order, repeated names included
+    QVarLengthArray<qint32, 128> tabla_;  // each name to its first key in claves_; -1 is free
 };
 
 // "&#" + decimal digits + ";" becomes the character of the number's low
