@@ -52,6 +52,13 @@ QString UsoCli(const std::vector<TComandoCli>& comandos = ComandosCli());
 int EjecutarCli(const QStringList& argumentos, TConsolaCli& consola,
                 const std::vector<TComandoCli>& comandos = ComandosCli());
 
+// A whole console program around a table of commands: answers to the
+// user's questions on standard error, the command run, and output that
+// never reached its file (a full disk, a closed pipe) reported as a failure
+// whatever the command said. Returns the exit status.
+int EjecutarProgramaCli(const QStringList& argumentos, bool mostrarProgreso,
+                        const std::vector<TComandoCli>& comandos = ComandosCli());
+
 // The commands; one file each.
 TComandoCli ComandoVersion();
 TComandoCli ComandoAyuda();

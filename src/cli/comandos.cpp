@@ -1,9 +1,12 @@
 #include "ComandoCli.h"
 
 #include "FControlador.h"
+#include "InteraccionConsola.h"
 #include "errors.h"
+#include "user_interaction.h"
 
 #include <algorithm>
+#include <cstdio>
 
 const std::vector<TComandoCli>& ComandosCli()
 {
@@ -66,5 +69,23 @@ int EjecutarCli(const QStringList& argumentos, TConsolaCli& consola, const std::
     }
     consola.salida.flush();
     consola.errores.flush();
+    return estado;
+}
+
+int EjecutarProgramaCli(const QStringList& argumentos, bool mostrarProgreso, const std::vector<TComandoCli>& comandos)
+{
+    QTextStream salida(stdout);
+    QTextStream errores(stderr);
+    setUserInteraction(std::make_shared<TInteraccionConsola>(errores));
+    TConsolaCli consola{salida, errores, mostrarProgreso};
+    int estado = EjecutarCli(argumentos, consola, comandos);
+    setUserInteraction(nullptr);
+    salida.flush();
+    if (salida.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        errores << QStringLiteral("No se pudo escribir la salida del programa.\n");
+        errores.flush();
+        if (estado == SalidaTerminada)
+            estado = SalidaFallida;
+    }
     return estado;
 }
