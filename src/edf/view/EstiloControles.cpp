@@ -1,6 +1,7 @@
 #include "EstiloControles.h"
 
 #include "RegistroPlantilla.h"
+#include "TMarcasControl.h"
 #include "color_bgr.h"
 #include "edfModelo.h"
 
@@ -89,7 +90,7 @@ void ColorearControl(QWidget& control, const QColor& base, const QColor& deshabi
     p.setColor(QPalette::Text, Qt::black);
     if (p != control.palette())
         control.setPalette(p);
-    control.setProperty("edfColor", base);
+    MarcasPara(&control).color = base;
 }
 
 QColor ColorBaseDeshabilitada()

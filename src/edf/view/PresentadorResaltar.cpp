@@ -4,6 +4,7 @@
 
 #include "TArbolCamposFaltantes.h"
 #include "TManejadorEntrada.h"
+#include "TMarcasControl.h"
 #include "TPanelContenedor.h"
 #include "TPresentadorMVP.h"
 #include "TVistaFormulario.h"
@@ -94,7 +95,7 @@ void PintarControlFaltante(QWidget& control)
 {
     QPalette p = control.palette();
     if (p.color(QPalette::Base) != kRojo)
-        control.setProperty("edfColor", p.color(QPalette::Base));
+        MarcasPara(&control).color = p.color(QPalette::Base);
     for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive}) {
         p.setColor(grupo, QPalette::Base, kRojo);
         p.setColor(grupo, QPalette::Text, Qt::white);
@@ -104,7 +105,7 @@ void PintarControlFaltante(QWidget& control)
 
 void DevolverColor(QWidget& control)
 {
-    const QColor recordado = control.property("edfColor").value<QColor>();
+    const QColor recordado = ColorRecordado(&control);
     if (control.palette().color(QPalette::Base) != kRojo || !recordado.isValid())
         return;
     QPalette p = control.palette();

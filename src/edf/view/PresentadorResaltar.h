@@ -1,8 +1,8 @@
 #pragma once
 // The painting of the missing-information analysis on a built form: required
 // single-line edits and memos left empty turn red with white text (their own
-// colour is kept in the "edfColor" property and comes back when the control
-// is entered or typed into), and the rows of add/modify/delete grids that
+// colour is kept in the control's marks, TMarcasControl, and comes back when
+// the control is entered or typed into), and the rows of add/modify/delete grids that
 // miss a required field join the grid's marked rows, painted red.
 // TComponentePresentadorMVP::Resaltar runs it; the functions here serve it
 // and whoever repaints the form after a new evaluation.

@@ -1,5 +1,7 @@
 #include "TManejadorEntrada.h"
 
+#include "TMarcasControl.h"
+
 #include "IComponentePresentadorMVP.h"
 #include "ModoAnalisis.h"
 #include "TDependenciaValor.h"
@@ -27,11 +29,15 @@
 
 namespace {
 
-constexpr const char* kClase = "edfClase";
-constexpr const char* kAdjunto = "edfAdjunto";
 // What was attached to a control.
 constexpr int kClick = 1;
 constexpr int kEdicion = 2;
+
+int Adjunto(const QObject* control)
+{
+    const TMarcasControl* marcas = MarcasDe(control);
+    return marcas ? marcas->adjunto : 0;
+}
 
 class CursorEspera {
 public:
@@ -78,23 +84,24 @@ TManejadorEntrada::TManejadorEntrada(TVistaFormulario* vista)
         QWidget* entra = controlDe(ahora);
         if (sale == entra)
             return;
-        if (sale && (sale->property(kAdjunto).toInt() & kEdicion))
+        if (sale && (Adjunto(sale) & kEdicion))
             Almacenar(sale);
-        if (entra && (entra->property(kAdjunto).toInt() & kEdicion))
+        if (entra && (Adjunto(entra) & kEdicion))
             IniciarEdicion(entra);
-        if (entra && (entra->property(kAdjunto).toInt() & kClick) && Clase(entra) != TClaseControl::Etiqueta)
+        if (entra && (Adjunto(entra) & kClick) && Clase(entra) != TClaseControl::Etiqueta)
             ClickContenedor(entra);
     });
 }
 
 TClaseControl TManejadorEntrada::Clase(const QObject* control)
 {
-    return control ? static_cast<TClaseControl>(control->property(kClase).toInt()) : TClaseControl::Ninguna;
+    const TMarcasControl* marcas = MarcasDe(control);
+    return marcas ? marcas->clase : TClaseControl::Ninguna;
 }
 
 void TManejadorEntrada::SetClase(QObject* control, TClaseControl clase)
 {
-    control->setProperty(kClase, static_cast<int>(clase));
+    MarcasPara(control).clase = clase;
 }
 
 void TManejadorEntrada::Adjuntar(TPanelContenedor& contenedor, bool adjuntar)
@@ -105,7 +112,7 @@ void TManejadorEntrada::Adjuntar(TPanelContenedor& contenedor, bool adjuntar)
         if (!ModoAnalisis &&
             (clase == TClaseControl::Lookup || clase == TClaseControl::Casilla || clase == TClaseControl::Opciones))
             gobernantes.append(control);
-        int adjunto = control->property(kAdjunto).toInt();
+        int adjunto = Adjunto(control);
         const int antes = adjunto;
         auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(ItemDeControl(control));
         const bool soloLectura = hoja && hoja->SoloLectura();
@@ -149,7 +156,7 @@ void TManejadorEntrada::Adjuntar(TPanelContenedor& contenedor, bool adjuntar)
         }
         if (adjunto == antes)
             continue;
-        control->setProperty(kAdjunto, adjunto);
+        MarcasPara(control).adjunto = adjunto;
         if ((adjunto & kClick) && !(antes & kClick))
             control->installEventFilter(this);
         if ((adjunto & kEdicion) && !(antes & kEdicion)) {
@@ -178,13 +185,13 @@ bool TManejadorEntrada::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() != QEvent::MouseButtonPress || !objeto->isWidgetType())
         return QObject::eventFilter(objeto, evento);
     auto* control = static_cast<QWidget*>(objeto);
-    if (control->property(kAdjunto).toInt() & kClick) {
+    if (Adjunto(control) & kClick) {
         ClickContenedor(control);
         return QObject::eventFilter(objeto, evento);
     }
     if (qobject_cast<RadioGroup*>(control->parentWidget()))
         control = control->parentWidget();
-    if ((control->property(kAdjunto).toInt() & kEdicion) && !EnEdicion(control))
+    if ((Adjunto(control) & kEdicion) && !EnEdicion(control))
         IniciarEdicion(control);
     return QObject::eventFilter(objeto, evento);
 }
@@ -219,7 +226,7 @@ void TManejadorEntrada::IniciarEdicion(QWidget* control)
     if (Inactivo(control))
         return;
     // The missing-information painting turned it red: back to its colour.
-    const QColor recordado = control->property("edfColor").value<QColor>();
+    const QColor recordado = ColorRecordado(control);
     if (recordado.isValid() && control->palette().color(QPalette::Base) != recordado) {
         QPalette p = control->palette();
         p.setColor(QPalette::Base, recordado);
@@ -350,7 +357,7 @@ void TManejadorEntrada::ContarCaracteres(QWidget* control)
     FieldBinding* enlace = FieldBinding::of(control);
     if (cortando_ || (enlace && enlace->isShowing()))
         return;
-    const QColor recordado = control->property("edfColor").value<QColor>();
+    const QColor recordado = ColorRecordado(control);
     QPalette p = control->palette();
     if (EsRojo(p.color(QPalette::Base)) && recordado.isValid()) {
         p.setColor(QPalette::Base, recordado);

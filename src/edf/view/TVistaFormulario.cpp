@@ -3,6 +3,8 @@
 
 #include "TVistaFormulario.h"
 
+#include "TMarcasControl.h"
+
 #include "EstiloControles.h"
 #include "IComponentePresentadorMVP.h"
 #include "ModoAnalisis.h"
@@ -92,12 +94,13 @@ TItemPuntoComponente* ItemDeControl(const QObject* control)
         return nullptr;
     if (auto* contenedor = qobject_cast<const TPanelContenedor*>(control))
         return contenedor->Item().get();
-    return static_cast<TItemPuntoComponente*>(control->property("edfItem").value<void*>());
+    const TMarcasControl* marcas = MarcasDe(control);
+    return marcas ? marcas->item : nullptr;
 }
 
 void AsignarItemAControl(QObject* control, TItemPuntoComponente* item)
 {
-    control->setProperty("edfItem", QVariant::fromValue(static_cast<void*>(item)));
+    MarcasPara(control).item = item;
 }
 
 // ------------------------------------------------------------ construction

@@ -6,6 +6,7 @@
 #include "InformacionRequerida.h"
 #include "NxDatabase.h"
 #include "PresentadorResaltar.h"
+#include "TMarcasControl.h"
 #include "TPanelContenedor.h"
 #include "TnxMemQuery.h"
 #include "analisis_prueba.h"
@@ -108,7 +109,7 @@ TEST_F(FormularioRequerido, EmptyRequiredEditsTurnRedAndGridRowsAreMarked)
 
     // Painted again: the colour saved the first time stays, rows once.
     arbol.Evaluar(f.Presentador(), f.RutaDefinicion());
-    EXPECT_EQ(nombre->property("edfColor").value<QColor>(), propio);
+    EXPECT_EQ(ColorRecordado(nombre), propio);
     EXPECT_EQ(Grilla()->markedRows(), QStringList({"1"}));
     f.Captura(QStringLiteral("requeridos_resaltado"));
 
