@@ -35,15 +35,26 @@ TListaTexto& TComponenteCompuesto::ListaVacia()
     return listaVacia_;
 }
 
+const QList<IItemPuntoHojaPropiedades*>& TComponenteCompuesto::HojasHijas()
+{
+    if (versionHojasHijas_ != VersionHijos()) {
+        hojasHijas_.clear();
+        for (const PItem& hijo : Hijos()) {
+            if (auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(hijo.get()))
+                hojasHijas_.append(hoja);
+        }
+        versionHojasHijas_ = VersionHijos();
+    }
+    return hojasHijas_;
+}
+
 template <class V, class P>
 void TComponenteCompuesto::ATodos(void (IItemPuntoHojaPropiedades::*setter)(P), const V& valor)
 {
     if (auto* propia = HojaPropia())
         (propia->*setter)(valor);
-    for (const PItem& hijo : Hijos()) {
-        if (auto hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(hijo.get()))
-            (hoja->*setter)(valor);
-    }
+    for (IItemPuntoHojaPropiedades* hoja : HojasHijas())
+        (hoja->*setter)(valor);
 }
 
 using IHoja = IItemPuntoHojaPropiedades;

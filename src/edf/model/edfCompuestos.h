@@ -95,12 +95,17 @@ protected:
 
     template <class V, class P>
     void ATodos(void (IItemPuntoHojaPropiedades::*setter)(P), const V& valor);
+    // The children that are leaves, seen as such: cast once, and again only
+    // after the list of children changes (every setter passes its value on).
+    const QList<IItemPuntoHojaPropiedades*>& HojasHijas();
     // Lays the children out again after a change of their font.
     void ReaplicarAncho() { SetAncho(Ancho()); }
 
 private:
     QString tabla_;
     TListaTexto listaVacia_;
+    QList<IItemPuntoHojaPropiedades*> hojasHijas_;
+    quint32 versionHojasHijas_ = 0;  // VersionHijos when hojasHijas_ was made
 };
 
 // Base of the four titled composites: child 0 is the title, child 1 the

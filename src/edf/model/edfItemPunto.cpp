@@ -40,6 +40,7 @@ void TItemPuntoCompuesto::Incorporar(qsizetype indice, const PItem& item)
         // The previous parent may have been this very composite, which can
         // shorten the list; the index stays within it.
         hijos_.insert(std::min(indice, hijos_.size()), item);
+        ++versionHijos_;
         // This composite's own weak link: empty when it is not shared-owned.
         item->SetPadre(std::static_pointer_cast<TItemPuntoCompuesto>(weak_from_this().lock()));
         // The item is heard by whoever hears this composite now.
@@ -62,6 +63,7 @@ void TItemPuntoCompuesto::Quitar(const PItem& item)
     if (item) {
         item->SetPadre(nullptr);
         hijos_.removeOne(item);
+        ++versionHijos_;
     }
     cambios.Terminar();
 }
@@ -101,6 +103,7 @@ void TItemPuntoCompuesto::ReemplazarHijo(qsizetype indice, const PItem& item)
     if (indice < 0 || indice >= hijos_.size())
         throw std::out_of_range("Índice de hijo fuera de rango");
     hijos_[indice] = item;
+    ++versionHijos_;
 }
 
 PItem TItemPuntoCompuesto::Primero()

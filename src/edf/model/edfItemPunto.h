@@ -128,7 +128,14 @@ public:
 
 protected:
     // Drops every child at once: no Padre is cleared, no update is opened.
-    void SoltarHijos() { hijos_.clear(); }
+    void SoltarHijos()
+    {
+        hijos_.clear();
+        ++versionHijos_;
+    }
+    // Changes whenever the list of children does: what a subclass derives
+    // from the children stays valid while this does not change.
+    quint32 VersionHijos() const { return versionHijos_; }
 
 private:
     bool EsHijo(const PItem& item) const;
@@ -137,6 +144,7 @@ private:
     QList<PItem> hijos_;
     qsizetype indiceIteracion_ = -1;
     bool indicador_ = true;
+    quint32 versionHijos_ = 0;
 };
 
 // Queries relating items to each other.

@@ -112,6 +112,25 @@ TEST(Compuestos, WithoutChildrenLeafGettersAnswerEmptyValues)
     EXPECT_FALSE(compuesto.Autollenado());
 }
 
+TEST(Compuestos, SettersReachTheChildrenTheCompositeHasNow)
+{
+    const auto compuesto = Nuevo<TTituloCuadroCompuesto>();
+    compuesto->SetDescripcion("antes");
+    const PItem nuevo = std::make_shared<THojaCuadro>();
+    compuesto->ReemplazarHijo(1, nuevo);
+    const PItem agregado = std::make_shared<THojaCuadro>();
+    compuesto->Agregar(agregado);
+    compuesto->SetDescripcion("despues");
+    for (const PItem& hijo : {compuesto->Hijo(0), nuevo, agregado})
+        EXPECT_EQ(Hoja(hijo).Descripcion(), "despues");
+
+    // A child taken out is no longer reached.
+    compuesto->Quitar(agregado);
+    compuesto->SetDescripcion("sin el");
+    EXPECT_EQ(Hoja(agregado).Descripcion(), "despues");
+    EXPECT_EQ(Hoja(nuevo).Descripcion(), "sin el");
+}
+
 TEST(Compuestos, GeneralAttributesAreTheCompositesOwn)
 {
     const auto compuesto = Nuevo<TTituloCuadroCompuesto>();
