@@ -38,6 +38,9 @@
 #include <QStyle>
 #include <QTableView>
 
+#include <typeindex>
+#include <unordered_map>
+
 namespace {
 
 using C = TClaseControl;
@@ -64,6 +67,64 @@ W* Nuevo(QWidget* padre, C clase)
 IItemPuntoHojaPropiedades* Hoja(TItemPuntoComponente& item)
 {
     return dynamic_cast<IItemPuntoHojaPropiedades*>(&item);
+}
+
+// The leaf class that decides an item's control, most derived first.
+enum class THoja {
+    Boton,
+    Separador,
+    Navegador,
+    Contenedora,
+    CuadroSeleccion,
+    Lookup,
+    Titulo,
+    Cuadro,
+    Lista,
+    Casilla,
+    Opciones,
+    Grilla,
+    Otra,
+};
+
+THoja FormaSinMemoria(const TItemPuntoComponente& item)
+{
+    if (dynamic_cast<const TBoton*>(&item))
+        return THoja::Boton;
+    if (dynamic_cast<const TSeparador*>(&item))
+        return THoja::Separador;
+    if (dynamic_cast<const TNavegadorABM*>(&item))
+        return THoja::Navegador;
+    if (dynamic_cast<const THojaContenedora*>(&item))
+        return THoja::Contenedora;
+    if (dynamic_cast<const THojaCuadroSeleccion*>(&item))
+        return THoja::CuadroSeleccion;
+    if (dynamic_cast<const THojaListaDesplegableLookup*>(&item))
+        return THoja::Lookup;
+    if (dynamic_cast<const THojaTitulo*>(&item))
+        return THoja::Titulo;
+    if (dynamic_cast<const THojaCuadro*>(&item))
+        return THoja::Cuadro;
+    if (dynamic_cast<const THojaListaDesplegable*>(&item))
+        return THoja::Lista;
+    if (dynamic_cast<const THojaCasillaVerificacion*>(&item))
+        return THoja::Casilla;
+    if (dynamic_cast<const THojaListaOpciones*>(&item))
+        return THoja::Opciones;
+    if (dynamic_cast<const THojaGrilla*>(&item))
+        return THoja::Grilla;
+    return THoja::Otra;
+}
+
+// The answer depends only on the item's class: the chain of casts (about a
+// thousand instructions each through the virtual bases) runs once per class.
+THoja FormaDe(const TItemPuntoComponente& item)
+{
+    static std::unordered_map<std::type_index, THoja> formas;
+    const std::type_index clase(typeid(item));
+    const auto it = formas.find(clase);
+    if (it != formas.end())
+        return it->second;
+    return formas.emplace(clase, FormaSinMemoria(item)).first->second;
 }
 
 bool PadreEsGrillaComponentes(const TItemPuntoComponente& item)
@@ -107,43 +168,43 @@ QWidget* TVistaFormulario::NuevoControl(TPanelContenedor* c, const PItem& itemP)
     auto fuente = [&](const QString& nombre) {
         return qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(modulos, nombre));
     };
-    if (dynamic_cast<TBoton*>(&item))
+    switch (FormaDe(item)) {
+    case THoja::Boton:
         return Nuevo<TBotonAjustado>(c, C::Boton);
-    if (dynamic_cast<TSeparador*>(&item)) {
+    case THoja::Separador: {
         auto* linea = Nuevo<QFrame>(c, C::Separador);
         linea->setFrameShape(QFrame::HLine);
         linea->setFrameShadow(QFrame::Sunken);
         return linea;
     }
-    if (dynamic_cast<TNavegadorABM*>(&item))
+    case THoja::Navegador:
         return Nuevo<TPanelNavegador>(c, C::Navegador);
-    if (auto* contenedora = dynamic_cast<THojaContenedora*>(&item)) {
+    case THoja::Contenedora: {
         if (ModoAnalisis)
             return nullptr;
-        const auto fabrica = Marcos().value(QStringLiteral("T") + contenedora->Frame());
+        auto& contenedora = dynamic_cast<THojaContenedora&>(item);
+        const auto fabrica = Marcos().value(QStringLiteral("T") + contenedora.Frame());
         if (!fabrica)
             return nullptr;
         QWidget* marco = fabrica(c);
         TManejadorEntrada::SetClase(marco, C::Marco);
         return marco;
     }
-    if (dynamic_cast<THojaCuadroSeleccion*>(&item))
+    case THoja::CuadroSeleccion:
         return Nuevo<QLineEdit>(c, C::CuadroSeleccion);
-    if (dynamic_cast<THojaListaDesplegableLookup*>(&item))
+    case THoja::Lookup:
         return Nuevo<QComboBox>(c, C::Lookup);
-    if (dynamic_cast<THojaTitulo*>(&item)) {
+    case THoja::Titulo:
         if (PadreEsGrillaComponentes(item))
             return Nuevo<TvfCelda>(c, C::Celda);
         return Nuevo<QLabel>(c, C::Etiqueta);
-    }
-    if (dynamic_cast<THojaCuadro*>(&item)) {
+    case THoja::Cuadro:
         if (PadreEsGrillaComponentes(item))
             return Nuevo<TvfCelda>(c, C::Celda);
         if (item.Alto() < 31)
             return Nuevo<QLineEdit>(c, C::Cuadro);
         return Nuevo<QPlainTextEdit>(c, C::Memo);
-    }
-    if (dynamic_cast<THojaListaDesplegable*>(&item)) {
+    case THoja::Lista:
         if (DataSource* ds = fuente(Hoja(item)->Tabla())) {
             Field* campo = ds->dataset() ? ds->dataset()->findField(Hoja(item)->Campo()) : nullptr;
             if (!campo)
@@ -152,13 +213,15 @@ QWidget* TVistaFormulario::NuevoControl(TPanelContenedor* c, const PItem& itemP)
                 return Nuevo<NullableDateEdit>(c, C::Fecha);
         }
         return Nuevo<QComboBox>(c, C::Lista);
-    }
-    if (dynamic_cast<THojaCasillaVerificacion*>(&item))
+    case THoja::Casilla:
         return Nuevo<QCheckBox>(c, C::Casilla);
-    if (dynamic_cast<THojaListaOpciones*>(&item))
+    case THoja::Opciones:
         return Nuevo<RadioGroup>(c, C::Opciones);
-    if (dynamic_cast<THojaGrilla*>(&item))
+    case THoja::Grilla:
         return Nuevo<DataGrid>(c, C::Grilla);
+    case THoja::Otra:
+        break;
+    }
     return nullptr;
 }
 
