@@ -1,14 +1,18 @@
 #include "TMarcasControl.h"
 
-#include <QHash>
 #include <QObject>
+
+#include <unordered_map>
 
 namespace {
 
 // Never freed: a control destroyed while the program ends still finds it.
-QHash<const QObject*, TMarcasControl>& Tabla()
+// A node map, so that the marks a caller holds stay where they are when
+// another control's marks are added.
+using TTablaMarcas = std::unordered_map<const QObject*, TMarcasControl>;
+TTablaMarcas& Tabla()
 {
-    static auto* tabla = new QHash<const QObject*, TMarcasControl>;
+    static auto* tabla = new TTablaMarcas;
     return *tabla;
 }
 
@@ -19,8 +23,8 @@ const TMarcasControl* MarcasDe(const QObject* control)
     if (!control)
         return nullptr;
     const auto& tabla = Tabla();
-    const auto it = tabla.constFind(control);
-    return it == tabla.cend() ? nullptr : &*it;
+    const auto it = tabla.find(control);
+    return it == tabla.end() ? nullptr : &it->second;
 }
 
 TMarcasControl& MarcasPara(QObject* control)
@@ -28,9 +32,9 @@ TMarcasControl& MarcasPara(QObject* control)
     auto& tabla = Tabla();
     auto it = tabla.find(control);
     if (it != tabla.end())
-        return *it;
-    QObject::connect(control, &QObject::destroyed, [](QObject* destruido) { Tabla().remove(destruido); });
-    return *tabla.insert(control, TMarcasControl{});
+        return it->second;
+    QObject::connect(control, &QObject::destroyed, [](QObject* destruido) { Tabla().erase(destruido); });
+    return tabla.emplace(control, TMarcasControl{}).first->second;
 }
 
 QColor ColorRecordado(const QObject* control)
