@@ -110,7 +110,10 @@ bool TCompresorEntradas::esperar(int numero, int milisegundos)
 
 void TCompresorEntradas::trabajar()
 {
-    std::vector<unsigned char> leido(kBloque);  // each worker reads through its own block
+    // Each worker reads files through a block of its own, made (not zeroed)
+    // when a file first needs it: entries prepared in memory never do, and
+    // every page first touched costs a fault.
+    std::unique_ptr<unsigned char[]> leido;
     Deflador deflador;
     for (;;) {
         TEntradaComprimida* entrada = nullptr;
@@ -126,8 +129,11 @@ void TCompresorEntradas::trabajar()
         }
         if (entrada->preparar)
             comprimirContenido(*entrada, deflador);
-        else
-            comprimir(*entrada, deflador, leido);
+        else {
+            if (!leido)
+                leido = std::make_unique_for_overwrite<unsigned char[]>(std::size_t(kBloque));
+            comprimir(*entrada, deflador, leido.get());
+        }
         {
             const std::lock_guard<std::mutex> bloqueo(mutex_);
             listas_[std::size_t(numero)] = true;
@@ -136,7 +142,7 @@ void TCompresorEntradas::trabajar()
     }
 }
 
-void TCompresorEntradas::comprimir(TEntradaComprimida& entrada, Deflador& deflador, std::vector<unsigned char>& leido)
+void TCompresorEntradas::comprimir(TEntradaComprimida& entrada, Deflador& deflador, unsigned char* leido)
 {
     QFile archivo(entrada.ruta);
     if (!archivo.open(QIODevice::ReadOnly)) {
@@ -161,15 +167,15 @@ void TCompresorEntradas::comprimir(TEntradaComprimida& entrada, Deflador& deflad
     bool fin = false;
     while (resultado != Z_STREAM_END && !detener_) {
         if (flujo.avail_in == 0 && !fin) {
-            const qint64 n = archivo.read(reinterpret_cast<char*>(leido.data()), qint64(leido.size()));
+            const qint64 n = archivo.read(reinterpret_cast<char*>(leido), kBloque);
             if (n < 0) {
                 entrada.fallo = archivo.errorString();
                 break;
             }
-            fin = n < qint64(leido.size());
-            crc = crc32(crc, leido.data(), uInt(n));
+            fin = n < kBloque;
+            crc = crc32(crc, leido, uInt(n));
             entrada.tamanio += std::uint64_t(n);
-            flujo.next_in = leido.data();
+            flujo.next_in = leido;
             flujo.avail_in = uInt(n);
         }
         if (flujo.total_out == capacidad) {

@@ -61,7 +61,7 @@ public:
 private:
     void trabajar();
     class Deflador;
-    void comprimir(TEntradaComprimida& entrada, Deflador& deflador, std::vector<unsigned char>& leido);
+    void comprimir(TEntradaComprimida& entrada, Deflador& deflador, unsigned char* leido);
     void comprimirContenido(TEntradaComprimida& entrada, Deflador& deflador);
     void comprimirBytes(TEntradaComprimida& entrada, Deflador& deflador, const char* bytes, std::size_t largo);
 

@@ -108,6 +108,9 @@ void compactarEnMemoria(const QString& ruta, const TUsarCompactada& usar)
         sqlite3_free(bytes);
         throw fallo(QStringLiteral("sin memoria"));
     }
+    // A connection that runs one statement gains nothing from a lookaside
+    // pool, and setting one up touches every page of it.
+    sqlite3_db_config(crudo, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
     // The connection owns the bytes from here on, failure or not.
     int rc = sqlite3_deserialize(crudo, "main", reinterpret_cast<unsigned char*>(bytes), tamanio, tamanio,
                                  SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
