@@ -90,7 +90,8 @@ TArranque::TPreparacion TArranque::Preparar()
 int TArranque::Continuar()
 {
     SettingsStore& configuracion = cfConfiguracion();
-    if (ConfiguracionSistema::PrimerUsoCompilacion.Leer(configuracion))
+    const bool primeraEjecucion = ConfiguracionSistema::PrimerUsoCompilacion.Leer(configuracion);
+    if (primeraEjecucion)
         MostrarNovedades();
 
     AgregarEstado(QStringLiteral("Conectando a la ficha del sistema"));
@@ -103,7 +104,10 @@ int TArranque::Continuar()
     AgregarEstado(QStringLiteral("Inicializando el entorno"));
     CrearVentanaPrincipal();
 
-    ConfiguracionSistema::PrimerUsoCompilacion.Escribir(configuracion, false);
+    // Written on this build's first run only: saving the settings file
+    // again at every start would come before the window's first paint.
+    if (primeraEjecucion)
+        ConfiguracionSistema::PrimerUsoCompilacion.Escribir(configuracion, false);
 
     const int estado = EjecutarBucleMensajes();
     Finalizar();
