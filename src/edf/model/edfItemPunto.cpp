@@ -124,9 +124,21 @@ PItem HermanoAnterior(const TItemPuntoComponente& item)
     if (!padre)
         return nullptr;
     const QList<PItem>& hermanos = padre->Hijos();
-    for (qsizetype i = 1; i < hermanos.size(); ++i) {
-        if (hermanos.at(i).get() == &item)
+    // Building or laying out a form asks for the items in order: the answer
+    // is usually at or just after the last place found, and a point has
+    // hundreds of items to scan otherwise.
+    thread_local qsizetype ultimo = 0;
+    for (const qsizetype i : {ultimo, ultimo + 1}) {
+        if (i >= 1 && i < hermanos.size() && hermanos.at(i).get() == &item) {
+            ultimo = i;
             return hermanos.at(i - 1);
+        }
+    }
+    for (qsizetype i = 1; i < hermanos.size(); ++i) {
+        if (hermanos.at(i).get() == &item) {
+            ultimo = i;
+            return hermanos.at(i - 1);
+        }
     }
     return nullptr;
 }

@@ -76,16 +76,32 @@ int TSujeto::CambiosAbiertos()
     return cambiosAbiertos;
 }
 
-TModeloMVP::TModeloMVP()
-    : sujeto_(this),
-      seleccion_(std::make_unique<TSeleccion>(this)),
-      comandos_(std::make_unique<TConjuntoComandos>())
-{
-    // The command set follows the selection.
-    seleccion_->Sujeto().Adjuntar(comandos_.get());
-}
+TModeloMVP::TModeloMVP() : sujeto_(this) {}
 
 TModeloMVP::~TModeloMVP()
 {
-    seleccion_->Sujeto().Separar(comandos_.get());
+    if (seleccion_)
+        seleccion_->Sujeto().Separar(comandos_.get());
+}
+
+IConjuntoComandos& TModeloMVP::ConjuntoComandos()
+{
+    CrearDiseno();
+    return *comandos_;
+}
+
+ISeleccion& TModeloMVP::Seleccion()
+{
+    CrearDiseno();
+    return *seleccion_;
+}
+
+void TModeloMVP::CrearDiseno()
+{
+    if (seleccion_)
+        return;
+    seleccion_ = std::make_unique<TSeleccion>(this);
+    comandos_ = std::make_unique<TConjuntoComandos>();
+    // The command set follows the selection.
+    seleccion_->Sujeto().Adjuntar(comandos_.get());
 }

@@ -91,8 +91,9 @@ private:
     bool abierto_ = true;
 };
 
-// Design mode: visitors, selection and command set. Every model object
-// creates its selection and command set; nothing else relies on them yet.
+// Design mode: visitors, selection and command set. A model object makes
+// its selection and command set when first asked for them: a form holds
+// thousands of items and only design mode uses them.
 class IVisitante {
 public:
     virtual ~IVisitante() = default;
@@ -130,11 +131,13 @@ public:
     TModeloMVP(const TModeloMVP&) = delete;
     TModeloMVP& operator=(const TModeloMVP&) = delete;
 
-    IConjuntoComandos& ConjuntoComandos() override { return *comandos_; }
-    ISeleccion& Seleccion() override { return *seleccion_; }
+    IConjuntoComandos& ConjuntoComandos() override;
+    ISeleccion& Seleccion() override;
     ISujeto& Sujeto() override { return sujeto_; }
 
 private:
+    void CrearDiseno();
+
     TSujeto sujeto_;
     std::unique_ptr<ISeleccion> seleccion_;
     std::unique_ptr<IConjuntoComandos> comandos_;

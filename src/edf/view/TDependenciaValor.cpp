@@ -2,6 +2,7 @@
 
 #include "IComponentePresentadorMVP.h"
 #include "TManejadorEntrada.h"
+#include "TMarcasControl.h"
 #include "TPanelContenedor.h"
 #include "TScrollBoxContenedor.h"
 #include "TVistaFormulario.h"
@@ -17,22 +18,20 @@
 
 namespace {
 
-constexpr const char* kConectado = "edfDependenciaConectada";
-constexpr const char* kEvaluando = "edfDependenciaEvaluando";
 constexpr int kClaveOtro = 1000;
 
 // Marks a control as being evaluated for a scope, so that the refreshes the
 // evaluation itself causes do not start another one.
 class Evaluando {
 public:
-    explicit Evaluando(QWidget* control) : control_(control), antes_(control->property(kEvaluando).toBool())
+    explicit Evaluando(QWidget* control) : control_(control), antes_(MarcasPara(control).evaluandoDependencia)
     {
-        control_->setProperty(kEvaluando, true);
+        MarcasPara(control).evaluandoDependencia = true;
     }
     ~Evaluando()
     {
         if (control_)
-            control_->setProperty(kEvaluando, antes_);
+            MarcasPara(control_).evaluandoDependencia = antes_;
     }
 
 private:
@@ -113,8 +112,8 @@ QList<TDependenciaValor::TAccion> TDependenciaValor::LeerAcciones(const QStringL
 
 void TDependenciaValor::Adjuntar(QWidget* control, bool adjuntar)
 {
-    if (adjuntar && !control->property(kConectado).toBool()) {
-        control->setProperty(kConectado, true);
+    if (adjuntar && !MarcasPara(control).dependenciaConectada) {
+        MarcasPara(control).dependenciaConectada = true;
         auto usuario = [this, control] {
             try {
                 Evaluar(control, true);
@@ -132,7 +131,7 @@ void TDependenciaValor::Adjuntar(QWidget* control, bool adjuntar)
             // A value shown from the data brings the governed items into line.
             if (FieldBinding* enlace = FieldBinding::of(grupo)) {
                 connect(enlace, &FieldBinding::refreshed, this, [this, grupo] {
-                    if (!grupo->property(kEvaluando).toBool())
+                    if (!MarcasPara(grupo).evaluandoDependencia)
                         Evaluar(grupo, false);
                 });
             }

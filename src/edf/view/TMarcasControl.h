@@ -17,6 +17,10 @@ struct TMarcasControl {
     TClaseControl clase = TClaseControl::Ninguna;
     int adjunto = 0;  // the handlers attached (TManejadorEntrada's flags)
     QColor color;     // the control's own background, invalid when not set
+    bool oculto = false;                 // a button hidden on purpose (read-only composite)
+    bool botonConectado = false;         // a button's click reaches the view
+    bool dependenciaConectada = false;   // its value changes reach the dependent-value handling
+    bool evaluandoDependencia = false;   // its dependent values are being evaluated
 };
 
 // The marks of a control; nullptr when it has none.

@@ -47,15 +47,16 @@ void TPanelContenedor::SetSeleccionado(bool valor)
     if (!resaltar_ || valor == seleccionado_)
         return;
     seleccionado_ = valor;
-    if (AlCambiarSeleccion)
-        AlCambiarSeleccion(item_.get(), valor);
+    if (extras_ && extras_->alCambiarSeleccion)
+        extras_->alCambiarSeleccion(item_.get(), valor);
     update();
 }
 
 void TPanelContenedor::SetMarcadorLugar(bool valor, const QString& nombreMarco)
 {
     marcadorLugar_ = valor;
-    nombreMarco_ = nombreMarco;
+    if (extras_ || !nombreMarco.isEmpty())
+        Extras().nombreMarco = nombreMarco;
     setFrameShape(valor ? QFrame::Box : QFrame::NoFrame);
     update();
 }
@@ -70,8 +71,25 @@ void TPanelContenedor::Click()
         }
     }
     SetSeleccionado(true);
-    if (AlClick)
-        AlClick(item_.get());
+    if (extras_ && extras_->alClick)
+        extras_->alClick(item_.get());
+}
+
+void TPanelContenedor::SetAlClick(std::function<void(TItemPuntoComponente*)> reaccion)
+{
+    Extras().alClick = std::move(reaccion);
+}
+
+void TPanelContenedor::SetAlCambiarSeleccion(std::function<void(TItemPuntoComponente*, bool)> reaccion)
+{
+    Extras().alCambiarSeleccion = std::move(reaccion);
+}
+
+TPanelContenedor::TExtras& TPanelContenedor::Extras()
+{
+    if (!extras_)
+        extras_ = std::make_unique<TExtras>();
+    return *extras_;
 }
 
 void TPanelContenedor::paintEvent(QPaintEvent* event)
@@ -97,6 +115,6 @@ void TPanelContenedor::paintEvent(QPaintEvent* event)
         f.setItalic(true);
         p.setFont(f);
         p.setPen(ModoAnalisis ? QColor(Qt::white) : palette().color(QPalette::WindowText));
-        p.drawText(rect(), Qt::AlignCenter, nombreMarco_);
+        p.drawText(rect(), Qt::AlignCenter, extras_ ? extras_->nombreMarco : QString());
     }
 }

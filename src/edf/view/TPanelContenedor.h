@@ -40,8 +40,8 @@ public:
     // Selection click (design mode): deselects its siblings unless Shift is
     // held or the view selects several, selects itself, raises the click.
     void Click();
-    std::function<void(TItemPuntoComponente*)> AlClick;
-    std::function<void(TItemPuntoComponente*, bool)> AlCambiarSeleccion;
+    void SetAlClick(std::function<void(TItemPuntoComponente*)> reaccion);
+    void SetAlCambiarSeleccion(std::function<void(TItemPuntoComponente*, bool)> reaccion);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,5 +53,13 @@ private:
     bool seleccionado_ = false;
     bool resaltar_ = true;
     bool marcadorLugar_ = false;
-    QString nombreMarco_;
+    // What only the analysis and design modes give a panel, apart: a form
+    // holds thousands of panels.
+    struct TExtras {
+        QString nombreMarco;
+        std::function<void(TItemPuntoComponente*)> alClick;
+        std::function<void(TItemPuntoComponente*, bool)> alCambiarSeleccion;
+    };
+    std::unique_ptr<TExtras> extras_;
+    TExtras& Extras();
 };

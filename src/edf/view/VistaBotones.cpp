@@ -5,6 +5,7 @@
 #include "IComponentePresentadorMVP.h"
 #include "ModoAnalisis.h"
 #include "RegistroPlantilla.h"
+#include "TMarcasControl.h"
 #include "TManejadorEntrada.h"
 #include "TPanelContenedor.h"
 #include "TScrollBoxContenedor.h"
@@ -65,7 +66,6 @@ void TVistaFormulario::ConfigurarBoton(QPushButton& boton, TPanelContenedor& c, 
     const bool soloLectura = item.SoloLectura();
     boton.setText(item.Titulo());
     boton.setToolTip(item.TablaABM().Textos().value(0));
-    boton.setProperty("edfPunto", item.Punto());
     PonerFuente(boton, FuenteDeItem(a));
     PonerNombreAccesible(boton, QString(item.Titulo()).remove(u'&'));
     if (tipo == 4) {
@@ -103,11 +103,11 @@ void TVistaFormulario::ConfigurarBoton(QPushButton& boton, TPanelContenedor& c, 
     }
     const bool enCompuesto = dynamic_cast<IComponenteCompuesto*>(a.Padre().get()) != nullptr;
     const bool oculto = soloLectura_ && enCompuesto && tipo != 1 && tipo != 4;
-    boton.setProperty("edfOculto", oculto);
+    MarcasPara(&boton).oculto = oculto;
     boton.setVisible(!oculto);
     PonerColor(boton, QPalette::Button, item.BordePlano() ? colorFromBgr(0xF0F4F4) : QColor(0xF0, 0xF0, 0xF0));
-    if (!boton.property("edfConectado").toBool()) {
-        boton.setProperty("edfConectado", true);
+    if (!MarcasPara(&boton).botonConectado) {
+        MarcasPara(&boton).botonConectado = true;
         connect(&boton, &QPushButton::clicked, this, [this, &boton] { ClickBoton(&boton); });
     }
 }

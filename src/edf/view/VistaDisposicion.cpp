@@ -133,10 +133,10 @@ void TVistaFormulario::ColocarContenedor(TPanelContenedor& contenedor, const PIt
         if (presentador_ && presentador_->ModeloRaiz())
             contenedor.SetSeleccionado(false);
         contenedor.setToolTip(SugerenciaContenedor(a));
-        contenedor.AlCambiarSeleccion = [this, &contenedor](TItemPuntoComponente*, bool) {
+        contenedor.SetAlCambiarSeleccion([this, &contenedor](TItemPuntoComponente*, bool) {
             if (eventos_.AlSeleccionarComponente)
                 eventos_.AlSeleccionarComponente(&contenedor, seleccionMultiple_);
-        };
+        });
     }
     contenedor.AnclaDerecha = a.AnclaDerecha();
     if (a.AnclaDerecha()) {

@@ -9,6 +9,7 @@
 #include "TBotonAjustado.h"
 #include "TArchivoEDF.h"
 #include "TManejadorEntrada.h"
+#include "TMarcasControl.h"
 #include "TPanelContenedor.h"
 #include "TPanelNavegador.h"
 #include "TScrollBoxContenedor.h"
@@ -296,7 +297,8 @@ QWidget* TVistaFormulario::CrearControl(TPanelContenedor* c, const PItem& item, 
     // (or in another mode) is configured whole.
     Configurar(*control, *c, *item, control == existente && modo_ == 3);
     salida = TRectangulo::De(control->geometry());
-    if (!control->isVisibleTo(c) && !control->property("edfOculto").toBool())
+    const TMarcasControl* marcas = MarcasDe(control);
+    if (!control->isVisibleTo(c) && !(marcas && marcas->oculto))
         control->show();
     return control;
 }
