@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <cmath>
@@ -63,6 +62,30 @@ TRegistroDepuracion& TRegistroDepuracion::instancia()
     return registro;
 }
 
+QString cfFormatoSinZona(const QString& formato)
+{
+    // Every run of "t" goes, with the blanks before it. Done by hand rather
+    // than with a regular expression: the log writes the first line at
+    // start-up, and the expression engine compiling its pattern there would
+    // bring some 400 KB of its code into memory for this alone.
+    QString resultado;
+    resultado.reserve(formato.size());
+    qsizetype i = 0;
+    while (i < formato.size()) {
+        qsizetype j = i;
+        while (j < formato.size() && formato[j].isSpace())
+            ++j;
+        if (j < formato.size() && formato[j] == u't') {
+            while (j < formato.size() && formato[j] == u't')
+                ++j;
+            i = j;
+        } else {
+            resultado += formato[i++];
+        }
+    }
+    return resultado;
+}
+
 QString cfMomentoActual()
 {
     // The text changes once a second, and the log is written many times a
@@ -77,8 +100,7 @@ QString cfMomentoActual()
     const QLocale local = QLocale::system();
     // The locale's long time, less its time zone: the logs are read on the
     // machine that wrote them, in its own time.
-    static const QRegularExpression zona(QStringLiteral("\\s*t+"));
-    const QString formatoHora = local.timeFormat(QLocale::LongFormat).remove(zona).trimmed();
+    const QString formatoHora = cfFormatoSinZona(local.timeFormat(QLocale::LongFormat)).trimmed();
     escrito = local.toString(ahora.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
               local.toString(ahora.time(), formatoHora);
     segundoEscrito = segundo;

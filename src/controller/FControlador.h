@@ -102,6 +102,8 @@ QString cfMensajeParaUsuario(const EError& error);
 // The current local date and time as the logs write them: the short date and
 // the long time of the user's locale, without time zone.
 QString cfMomentoActual();
+// A time format less its time-zone fields ("t" runs and the blanks before them).
+QString cfFormatoSinZona(const QString& formato);
 void cfRegistrar(const QString& mensaje);
 QString cfUltimasEntradas(int n);
 QString cfUltimaEntrada();

@@ -341,6 +341,9 @@ void TdmQuillane::AbrirConsultas()
     LecturaConjunta lectura(baseDatos());
     AbrirEnOrden(std::vector<MemDataset*>(consultas_.begin(), consultas_.end()));
     lectura.terminar();
+    // Every query now holds its rows: the pages read for them would only
+    // take up memory while the windows are built.
+    baseDatos().releaseMemory();
 }
 
 void TdmQuillane::CerrarConsultas()

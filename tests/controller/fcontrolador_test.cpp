@@ -127,6 +127,15 @@ TEST(Textos, SmallHelpers)
     EXPECT_EQ(cfAnioActual(), QString::number(QDate::currentDate().year()));
 }
 
+TEST(MomentoActual, TimeFormatLosesItsZoneFieldsLikeThePatternBlanksThenTs)
+{
+    const QRegularExpression zona(QStringLiteral("\\s*t+"));
+    for (const QString& formato : {QStringLiteral("HH:mm:ss t"), QStringLiteral("h:mm:ss AP tttt"),
+                                  QStringLiteral("H'h'mm  \ttt  ss"), QStringLiteral("tHH t:mm"), QStringLiteral("HH:mm:ss"),
+                                  QStringLiteral("  "), QStringLiteral("t"), QString()})
+        EXPECT_EQ(cfFormatoSinZona(formato), QString(formato).remove(zona)) << formato.toStdString();
+}
+
 TEST(Separar, Cases)
 {
     struct Caso {

@@ -490,6 +490,12 @@ std::unique_ptr<NxCompactTask> NxDatabase::startCompact(const QString& table)
     return std::make_unique<NxCompactionTask>(compaction);
 }
 
+void NxDatabase::releaseMemory()
+{
+    if (d->main)
+        sqlite3_db_release_memory(d->main);
+}
+
 int NxDatabase::openCursorCount() const
 {
     // Every statement being stepped, and every table file open under it.

@@ -133,6 +133,10 @@ public:
     // or a transaction uses the table.
     std::unique_ptr<NxCompactTask> startCompact(const QString& table);
 
+    // Gives back the memory of the table pages kept in the cache that no
+    // statement holds; a page is read from its file again when next needed.
+    void releaseMemory();
+
     // Cursors (statements) open right now.
     int openCursorCount() const;
     // Called on every engine call, so that long work keeps the window alive.

@@ -147,6 +147,28 @@ TEST_F(EngineTest, OuterRollbackUndoesEveryTableFileAndInnerCommitKeepsOuterOpen
     }
 }
 
+TEST_F(EngineTest, ReleasedPageCacheReadsAndWritesAsBefore)
+{
+    NxDatabase db;
+    connect(db);
+    for (int i = 0; i < 200; ++i)
+        insertTitulo(db, QStringLiteral("T%1").arg(i).repeated(20));
+    db.releaseMemory();
+    EXPECT_EQ(countRows(db, "Titulos"), 200);
+    // In the middle of a transaction the pages it changed are given back
+    // only once written to the journal: the undo and the commit see them.
+    db.startTransaction();
+    db.execute(QStringLiteral("DELETE FROM Titulos WHERE idTitulos > 100"));
+    db.releaseMemory();
+    EXPECT_EQ(countRows(db, "Titulos"), 100);
+    db.rollback();
+    db.releaseMemory();
+    EXPECT_EQ(countRows(db, "Titulos"), 200);
+    EXPECT_EQ(fileRows("Titulos"), 200);
+    db.disconnect();
+    db.releaseMemory();  // nothing to give back while disconnected
+}
+
 TEST_F(EngineTest, InnerRollbackUndoesOnlyItsLevelAlsoForTablesThatJoinedLate)
 {
     NxDatabase db;
