@@ -116,5 +116,10 @@ QIcon TEstiloIconosDiferidos::standardIcon(StandardPixmap icono, const QStyleOpt
     const bool opcionSimple = opcion == nullptr || opcion->type == QStyleOption::SO_Default;
     if (!opcionSimple || !TieneImagenPropia(icono))
         return QProxyStyle::standardIcon(icono, opcion, widget);
-    return QIcon(new TMotorIconoDiferido(baseStyle(), icono, opcion, widget));
+    if (opcion != nullptr || widget != nullptr)
+        return QIcon(new TMotorIconoDiferido(baseStyle(), icono, opcion, widget));
+    QIcon& compartido = compartidos_[icono];
+    if (compartido.isNull())
+        compartido = QIcon(new TMotorIconoDiferido(baseStyle(), icono, nullptr, nullptr));
+    return compartido;
 }

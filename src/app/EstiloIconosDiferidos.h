@@ -10,6 +10,7 @@
 // glyphs, yet at start-up none of them is drawn: the extension buttons are
 // hidden and the glyphs lie in pages not yet shown.
 
+#include <QHash>
 #include <QProxyStyle>
 
 class TEstiloIconosDiferidos : public QProxyStyle {
@@ -17,4 +18,9 @@ class TEstiloIconosDiferidos : public QProxyStyle {
 public:
     QIcon standardIcon(StandardPixmap icono, const QStyleOption* opcion = nullptr,
                        const QWidget* widget = nullptr) const override;
+
+private:
+    // Icons asked without option or widget (the form's buttons, one per
+    // button), shared so that each glyph is read once.
+    mutable QHash<int, QIcon> compartidos_;
 };

@@ -47,6 +47,8 @@ TEST(EstiloIconosDiferidos, DibujaLoMismoQueElEstiloDelEscritorio)
         const QIcon copia = icono;  // a copy shares the one made
         SCOPED_TRACE(static_cast<int>(caso.icono));
         EXPECT_FALSE(copia.isNull());
+        if (caso.opcion == nullptr && caso.icono != QStyle::SP_ComputerIcon)  // one per glyph, read once
+            EXPECT_EQ(estilo->standardIcon(caso.icono).cacheKey(), icono.cacheKey());
         EXPECT_EQ(icono.availableSizes(), esperado.availableSizes());
         for (const QSize tamanio : {QSize(16, 16), QSize(24, 24), QSize(40, 30)}) {
             EXPECT_EQ(icono.actualSize(tamanio), esperado.actualSize(tamanio));
@@ -54,7 +56,8 @@ TEST(EstiloIconosDiferidos, DibujaLoMismoQueElEstiloDelEscritorio)
                 EXPECT_EQ(copia.pixmap(tamanio, modo).toImage(), esperado.pixmap(tamanio, modo).toImage());
                 // Fresh icons: what an icon has drawn before may change how
                 // Qt scales it next (its pixmap cache).
-                EXPECT_EQ(Pintado(estilo->standardIcon(caso.icono, caso.opcion), tamanio, modo),
+                TEstiloIconosDiferidos nuevo;
+                EXPECT_EQ(Pintado(nuevo.standardIcon(caso.icono, caso.opcion), tamanio, modo),
                           Pintado(base->standardIcon(caso.icono, caso.opcion), tamanio, modo));
             }
         }
