@@ -1,5 +1,6 @@
 #include "AplicacionQuillane.h"
 
+#include "EstiloIconosDiferidos.h"
 #include "ManejadorExcepciones.h"
 #include "Recursos.h"
 
@@ -10,6 +11,7 @@
 
 TAplicacionQuillane::TAplicacionQuillane(int& argc, char** argv) : QApplication(argc, argv)
 {
+    setStyle(new TEstiloIconosDiferidos);  // the application takes it
     setWindowIcon(Recursos::Icono(Recursos::IconoAplicacion));
 }
 
