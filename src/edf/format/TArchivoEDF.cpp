@@ -80,9 +80,13 @@ QStringList TArchivoEDF::LineasDefinicionVacia()
 
 QStringList TArchivoEDF::SepararLineas(QStringView texto)
 {
-    QStringList lineas;
-    qsizetype inicio = 0;
+    // The list is kept as long as the document: counted first so that it
+    // holds exactly its lines instead of the slack of growing by appends.
     const qsizetype largo = texto.size();
+    const qsizetype finales = texto.count(u'\n') + texto.count(u'\r') - texto.count(u"\r\n");
+    QStringList lineas;
+    lineas.reserve(finales + 1);
+    qsizetype inicio = 0;
     for (qsizetype i = 0; i < largo; ++i) {
         const QChar c = texto[i];
         if (c != u'\r' && c != u'\n')
