@@ -85,7 +85,7 @@ std::vector<std::vector<int>> LineasTrasSubPuntos(const TPunto& punto)
 
 // Reads the item lines at the positions into a fresh model; the group read
 // is child 0 of the model.
-std::shared_ptr<TItemPuntoCompuesto> LeerTramo(const QStringList& lineas, const std::vector<int>& posiciones)
+std::shared_ptr<TItemPuntoCompuesto> LeerTramo(const TLineasEDF& lineas, const std::vector<int>& posiciones)
 {
     auto raiz = std::make_shared<TItemPuntoCompuesto>();
     try {
@@ -204,7 +204,7 @@ void Reescribir(TArchivoEDF& documento, const QString& salida)
         for (auto tramo = tramos.rbegin(); tramo != tramos.rend(); ++tramo) {
             const auto raiz = LeerTramo(documento.Lineas(), *tramo);
             const QStringList nuevas = ItemsEDF::LineasDeItems(*raiz);
-            QStringList& lineas = documento.Lineas();
+            TLineasEDF& lineas = documento.Lineas();
             lineas.remove(tramo->front(), static_cast<qsizetype>(tramo->size()));
             for (qsizetype k = 0; k < nuevas.size(); ++k)
                 lineas.insert(tramo->front() + k, nuevas[k]);

@@ -53,24 +53,25 @@ void EscribirHijos(const TItemPuntoCompuesto& compuesto, QStringList& lineas)
 
 }  // namespace
 
-void LeerItemsEnModelo(const QStringList& lineas, const std::vector<int>& posiciones, IModeloMVP& modelo)
+void LeerItemsEnModelo(const TLineasEDF& lineas, const std::vector<int>& posiciones, IModeloMVP& modelo)
 {
     TItemPuntoCompuesto& raiz = RaizDelModelo(modelo);
     const PItem grupo = CrearItem(11);
     auto& compuesto = dynamic_cast<TItemPuntoCompuesto&>(*grupo);
     int siguiente = 0;
     for (int p : posiciones) {
-        if (p >= siguiente && lineas[p].startsWith(u"<Item"))
+        if (p >= siguiente && lineas.Utf8(p).startsWith("<Item"))
             siguiente = LeerItem(lineas, p, compuesto);
     }
     raiz.Agregar(grupo);
 }
 
-int LeerItem(const QStringList& lineas, int posicion, TItemPuntoCompuesto& padre)
+int LeerItem(const TLineasEDF& lineas, int posicion, TItemPuntoCompuesto& padre)
 {
     if (posicion < 0 || posicion >= lineas.size())
         throw std::out_of_range("item line beyond the end of the file");
-    const AtributosEDF::TLineaAtributos linea(lineas[posicion]);
+    const QString texto = lineas[posicion];  // the attributes below look into it
+    const AtributosEDF::TLineaAtributos linea(texto);
     int resultado = posicion + 1;
 
     // A Tipo that is not a number fails the read without an item message.
@@ -78,7 +79,7 @@ int LeerItem(const QStringList& lineas, int posicion, TItemPuntoCompuesto& padre
     PItem item;
     if (!EsTipoGrupo(tipo))
         item = CrearItem(tipo);
-    else if (!(posicion + 1 < lineas.size() && lineas[posicion + 1].startsWith(kFinItem)))
+    else if (!(posicion + 1 < lineas.size() && lineas.Utf8(posicion + 1).startsWith("</Item>")))
         item = CrearItem(11);
     if (!item)
         FallarItem(QStringLiteral("Error de formato EDF. No existe el tipo de componente especificado."), posicion);
@@ -111,7 +112,7 @@ int LeerItem(const QStringList& lineas, int posicion, TItemPuntoCompuesto& padre
             const int hijo = posicion + k;
             if (hijo >= lineas.size())
                 throw std::out_of_range("group without its closing line");
-            if (lineas[hijo].startsWith(kFinItem))
+            if (lineas.Utf8(hijo).startsWith("</Item>"))
                 break;
             resultado = LeerItem(lineas, hijo, grupo);
         }

@@ -3,6 +3,8 @@
 // model's items back as lines. Each item is two lines, its `<Item` line and
 // `</Item>`; a plain group encloses the two-line items it holds.
 
+#include "LineasEDF.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -22,11 +24,11 @@ namespace ItemsEDF {
 // reported to the user with its line number, LineaErrorEDF is set, and the
 // read aborts (ESilentAbort) without touching the model; any other failure
 // propagates as it is.
-void LeerItemsEnModelo(const QStringList& lineas, const std::vector<int>& posiciones, IModeloMVP& modelo);
+void LeerItemsEnModelo(const TLineasEDF& lineas, const std::vector<int>& posiciones, IModeloMVP& modelo);
 
 // Reads one item at the position into the composite; answers the position
 // from which the caller goes on.
-int LeerItem(const QStringList& lineas, int posicion, TItemPuntoCompuesto& padre);
+int LeerItem(const TLineasEDF& lineas, int posicion, TItemPuntoCompuesto& padre);
 
 // The item lines of the model root's items in the writer's form; plain
 // groups are flattened and the children of composite components are not

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <string_view>
 
 namespace {
 
@@ -32,7 +33,7 @@ EEDFError ErrorDePosicion(const QString& metodo)
                      QStringLiteral("edfArchivo.TArchivoEDF.") + metodo);
 }
 
-bool TieneDeclaracion(const QStringList& lineas)
+bool TieneDeclaracion(const TLineasEDF& lineas)
 {
     return !lineas.isEmpty() && lineas.first().toLower().contains(kDeclaracion);
 }
@@ -55,10 +56,16 @@ private:
 // letter case. Only the places of '<' are compared: a case-blind search of
 // every line, long item lines among them, cost more than all the rest of
 // reading the definition.
-bool ContieneEtiqueta(QStringView linea, QLatin1StringView etiqueta)
+// QByteArrayView's own search is slow for a scan of every line.
+bool ContieneTexto(QByteArrayView linea, std::string_view texto)
+{
+    return std::string_view(linea.data(), static_cast<std::size_t>(linea.size())).find(texto) != std::string_view::npos;
+}
+
+bool ContieneEtiqueta(QByteArrayView linea, QByteArrayView etiqueta)
 {
     const qsizetype largo = etiqueta.size();
-    for (qsizetype i = linea.indexOf(u'<'); i >= 0 && i + largo <= linea.size(); i = linea.indexOf(u'<', i + 1)) {
+    for (qsizetype i = linea.indexOf('<'); i >= 0 && i + largo <= linea.size(); i = linea.indexOf('<', i + 1)) {
         if (linea.sliced(i, largo).compare(etiqueta, Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -76,29 +83,6 @@ QStringList TArchivoEDF::LineasDefinicionVacia()
         kFinPunto,
         QStringLiteral("</Ficha>"),
     };
-}
-
-QStringList TArchivoEDF::SepararLineas(QStringView texto)
-{
-    // The list is kept as long as the document: counted first so that it
-    // holds exactly its lines instead of the slack of growing by appends.
-    const qsizetype largo = texto.size();
-    const qsizetype finales = texto.count(u'\n') + texto.count(u'\r') - texto.count(u"\r\n");
-    QStringList lineas;
-    lineas.reserve(finales + 1);
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < largo; ++i) {
-        const QChar c = texto[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lineas.append(texto.sliced(inicio, i - inicio).toString());
-        if (c == u'\r' && i + 1 < largo && texto[i + 1] == u'\n')
-            ++i;
-        inicio = i + 1;
-    }
-    if (inicio < largo)
-        lineas.append(texto.sliced(inicio).toString());
-    return lineas;
 }
 
 std::shared_ptr<TPunto> TArchivoEDF::Puntos(int indice) const
@@ -143,7 +127,7 @@ void TArchivoEDF::Cargar()
     }
     if (contenido.size() > kTamanioMaximoDefinicion)
         MostrarErrorYAbortar(demasiadoGrande);
-    lineas_ = SepararLineas(Windows1252::Decodificar(contenido));
+    lineas_ = TLineasEDF::DeWindows1252(contenido);
     verificarFormato_ = true;
 }
 
@@ -165,7 +149,7 @@ void TArchivoEDF::Analizar()
     // (its sub-points' opening lines among them) are not looked at again.
     int siguiente = 0;
     for (int p = 0; p < lineas_.size(); ++p) {
-        if (p >= siguiente && lineas_[p].contains(u"<Punto "))
+        if (p >= siguiente && ContieneTexto(lineas_.Utf8(p), "<Punto "))
             siguiente = AnalizarPunto(p, nullptr) + 1;
     }
 }
@@ -175,7 +159,8 @@ int TArchivoEDF::AnalizarPunto(int inicio, TPunto* padre)
     auto punto = std::make_shared<TPunto>();
     punto->SetArchivo(this);
     punto->SetInicio(inicio);
-    const AtributosEDF::TLineaAtributos linea(lineas_[inicio]);
+    const QString texto = lineas_[inicio];  // the attributes below look into it
+    const AtributosEDF::TLineaAtributos linea(texto);
     punto->SetNombre(AtributosEDF::LeerTexto(linea, u"Nombre"));
     punto->SetResumen(AtributosEDF::LeerTexto(linea, u"Resumen"));
     punto->SetTitulo(AtributosEDF::LeerTexto(linea, u"Titulo"));
@@ -194,15 +179,15 @@ int TArchivoEDF::AnalizarPunto(int inicio, TPunto* padre)
     int fin = ultima;
     int profundidad = 1;
     for (int r = inicio + 1; r <= ultima; ++r) {
-        const QString& actual = lineas_[r];
-        if (ContieneEtiqueta(actual, QLatin1StringView("<punto "))) {
+        const QByteArrayView actual = lineas_.Utf8(r);
+        if (ContieneEtiqueta(actual, "<punto ")) {
             if (!padre) {
                 r = AnalizarPunto(r, punto.get());  // the sub-point's closing line, or the last line
                 continue;
             }
             ++profundidad;
         }
-        if (ContieneEtiqueta(actual, QLatin1StringView("</punto>"))) {
+        if (ContieneEtiqueta(actual, "</punto>")) {
             if (profundidad == 1) {
                 punto->SetLineas(r - inicio + 1);
                 fin = r;
@@ -378,8 +363,8 @@ void TArchivoEDF::DesplazarPuntos(int desplazamiento)
 void TArchivoEDF::EscribirArchivo() const
 {
     QByteArray contenido;
-    for (const QString& linea : lineas_) {
-        contenido.append(Windows1252::Codificar(linea));
+    for (qsizetype i = 0; i < lineas_.size(); ++i) {
+        contenido.append(Windows1252::Codificar(lineas_[i]));
         contenido.append("\r\n");
     }
     // Written aside and renamed, so a failure never leaves a half file.

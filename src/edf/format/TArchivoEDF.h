@@ -6,6 +6,7 @@
 // Positions are 0-based indexes into Lineas(); a line number shown to the
 // user is the position + 1.
 
+#include "LineasEDF.h"
 #include "TFicha.h"
 
 #include <QString>
@@ -33,7 +34,7 @@ public:
     virtual std::shared_ptr<TPunto> Puntos(int indice) const = 0;
     virtual int CantidadPuntos() const = 0;
     virtual int PuntoActual() const = 0;
-    virtual QStringList& Lineas() = 0;
+    virtual TLineasEDF& Lineas() = 0;
     virtual int SubPuntoActual() const = 0;
     virtual void SetSubPuntoActual(int valor) = 0;
     virtual void SetArchivo(const QString& valor) = 0;
@@ -72,7 +73,7 @@ public:
     std::shared_ptr<TPunto> Puntos(int indice) const override;
     int CantidadPuntos() const override { return static_cast<int>(puntos_.size()); }
     int PuntoActual() const override { return puntoActual_; }
-    QStringList& Lineas() override { return lineas_; }
+    TLineasEDF& Lineas() override { return lineas_; }
     int SubPuntoActual() const override { return subPuntoActual_; }
     void SetSubPuntoActual(int valor) override { subPuntoActual_ = valor; }
     void SetArchivo(const QString& valor) override { archivo_ = valor; }
@@ -105,9 +106,6 @@ public:
     void Cargar() override;
     void GuardarTodo() override;
 
-    // Text splitting and joining as the file stores it.
-    static QStringList SepararLineas(QStringView texto);
-
 private:
     // Parses the point whose line is at `inicio`; returns the position of
     // its closing line, or of the last line when it is never closed.
@@ -121,7 +119,7 @@ private:
     QString NombreArchivo() const;
 
     QString archivo_;
-    QStringList lineas_;
+    TLineasEDF lineas_;
     TFicha ficha_;
     std::vector<std::shared_ptr<TPunto>> puntos_;
     int puntoActual_ = 0;

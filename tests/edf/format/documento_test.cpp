@@ -41,6 +41,23 @@ TEST_F(DocumentoEDF, LinesEndAtCrLfLfOrCrAndBytesAreWindows1252)
     EXPECT_TRUE(documento.VerificarFormato());
 }
 
+TEST_F(DocumentoEDF, EveryByteOfTheCodePageAndEveryEditedTextIsKept)
+{
+    QByteArray todos;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            todos.append(static_cast<char>(b));
+    }
+    CargarBytes(todos + "\r\n<Item Nombre=\"a\">");
+    ASSERT_EQ(documento.Lineas().size(), 2);
+    EXPECT_EQ(documento.Lineas()[0], Windows1252::Decodificar(todos));
+    // Texts typed in the editor keep what the code page lacks until saved.
+    const QString editada = QStringLiteral("<Item Nombre=\"✓ 𝄞 ñ\">");
+    documento.Lineas().insert(1, editada);
+    EXPECT_EQ(documento.Lineas().mid(1), (QStringList{editada, "<Item Nombre=\"a\">"}));
+    EXPECT_EQ(documento.Lineas().value(3), QString());
+}
+
 TEST_F(DocumentoEDF, LoadingAMissingFileTellsTheUserAndKeepsTheLines)
 {
     documento.Lineas() = QStringList{"x"};
