@@ -66,8 +66,8 @@ QString cfFormatoSinZona(const QString& formato)
 {
     // Every run of "t" goes, with the blanks before it. Done by hand rather
     // than with a regular expression: the log writes the first line at
-    // start-up, and the expression engine compiling its pattern there would
-    // bring some 400 KB of its code into memory for this alone.
+    // start-up, and compiling a pattern there would bring the expression
+    // engine's code into memory before the main window shows, for this alone.
     QString resultado;
     resultado.reserve(formato.size());
     qsizetype i = 0;
