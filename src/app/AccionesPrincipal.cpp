@@ -52,7 +52,7 @@ QIcon icono(const QString& nombre)
     };
     const QString propio = propios.value(nombre);
     const QIcon reserva =
-        propio.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/quillane/comandos/%1.svg").arg(propio));
+        propio.isEmpty() ? QIcon() : Recursos::Icono(QStringLiteral(":/quillane/comandos/%1.svg").arg(propio));
     return QIcon::fromTheme(nombre, reserva);
 }
 

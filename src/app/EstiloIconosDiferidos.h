@@ -20,6 +20,9 @@ public:
                        const QWidget* widget = nullptr) const override;
 
 private:
+    // An icon asked of the base style when it is first used.
+    QIcon diferido(StandardPixmap icono, const QStyleOption* opcion, const QWidget* widget) const;
+
     // Icons asked without option or widget (the form's buttons, one per
     // button), shared so that each glyph is read once.
     mutable QHash<int, QIcon> compartidos_;
