@@ -33,8 +33,18 @@ QFont fuenteVerdana(bool negrita, bool cursiva)
 void TEtiquetaSombreada::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
-    const int banderas = int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
     const QRect area = contentsRect();
+    // The list of steps is drawn twice at every step, and grows by a line:
+    // its lines are laid out once.
+    if (wordWrap() && alignment() == (Qt::AlignLeft | Qt::AlignTop) &&
+        TLineasCompuestas::Admite(text(), pintor.font(), pintor.layoutDirection())) {
+        pintor.setPen(Qt::black);
+        lineas_.Pintar(pintor, area.translated(1, 1), text());
+        pintor.setPen(palette().color(QPalette::WindowText));
+        lineas_.Pintar(pintor, area, text());
+        return;
+    }
+    const int banderas = int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
     pintor.setPen(Qt::black);
     pintor.drawText(area.translated(1, 1), banderas, text());
     pintor.setPen(palette().color(QPalette::WindowText));

@@ -4,6 +4,8 @@
 // while the window is shown. It lives for the whole run, hidden once the
 // main window has painted itself.
 
+#include "LineasCompuestas.h"
+
 #include <QBasicTimer>
 #include <QColor>
 #include <QLabel>
@@ -20,6 +22,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    TLineasCompuestas lineas_;
 };
 
 class TfrmSplash : public QWidget {
