@@ -1,8 +1,8 @@
 #pragma once
 // Marks the running copy of a program with a lock file, in the user's runtime
 // folder or in a folder the caller names, so that a second copy can tell it
-// is not alone. A copy that crashed leaves a lock whose process is gone; such
-// a lock does not count.
+// is not alone. The file is held with flock(2): a copy that crashed leaves a
+// file whose lock the system has dropped, and it does not count.
 
 #include <QString>
 
