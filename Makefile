@@ -9,7 +9,7 @@ PAQUETE_DIR ?= build-paquete
 PROGRAM    := $(BUILD_DIR)/Quillane/quillane
 
 PACKAGES := cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
-            libgl-dev sqlite3 libzip-dev zip unzip \
+            libgl-dev sqlite3 libzip-dev zip unzip qt6-svg-dev \
             libgtest-dev libgmock-dev xdg-utils zlib1g-dev libqt6svg6 qt6-translations-l10n \
             poppler-utils
 

@@ -1,7 +1,7 @@
 #include "Recursos.h"
 
 #include "ConfiguracionSistema.h"
-#include "IconoDiferido.h"
+#include "IconoSvg.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -114,11 +114,7 @@ QPixmap Imagen(const QString& recurso, QSize tamanio)
 
 QIcon Icono(const QString& recurso)
 {
-    // Qt's SVG icon engine reads and checks the whole picture as soon as
-    // the icon is made, and again whenever it draws a size: made on first
-    // use, an icon never shown before the first paint (a menu's, the window
-    // icon where the platform draws none) is never read at start-up.
-    return IconoDiferido([recurso] { return QIcon(recurso); });
+    return IconoSvg(recurso);
 }
 
 }  // namespace Recursos

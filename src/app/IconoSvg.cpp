@@ -1,0 +1,109 @@
+#include "IconoSvg.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// What every copy of one icon shares: the file, the picture once read and
+// the sizes drawn.
+struct TDibujoSvg {
+    QString archivo;
+    std::optional<QSvgRenderer> dibujo;
+    QHash<quint64, QPixmap> hechos;  // by size, mode and state
+
+    QSvgRenderer& Dibujo()
+    {
+        if (!dibujo)
+            dibujo.emplace(archivo);
+        return *dibujo;
+    }
+
+    QPixmap Pixmap(const QSize& tamanio, QIcon::Mode modo, QIcon::State estado)
+    {
+        const quint64 clave = (quint64(quint32(tamanio.width())) << 32 | quint64(quint16(tamanio.height())) << 16) ^
+                              quint64(modo) << 8 ^ quint64(estado);
+        if (const auto hecho = hechos.constFind(clave); hecho != hechos.cend())
+            return *hecho;
+        QPixmap resultado = Dibujar(tamanio, modo);
+        if (!resultado.isNull())
+            hechos.insert(clave, resultado);
+        return resultado;
+    }
+
+private:
+    QPixmap Dibujar(const QSize& tamanio, QIcon::Mode modo)
+    {
+        QSvgRenderer& svg = Dibujo();
+        if (!svg.isValid())
+            return {};
+        QSize medida = svg.defaultSize();
+        if (!medida.isNull())
+            medida.scale(tamanio, Qt::KeepAspectRatio);
+        if (medida.isEmpty())
+            return {};
+        QImage imagen(medida, QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(0x00000000);
+        QPainter pintor(&imagen);
+        svg.render(&pintor);
+        pintor.end();
+        QPixmap resultado = QPixmap::fromImage(imagen);
+        // The disabled, active and selected looks are the style's, made
+        // from the normal one.
+        if (modo != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QStyleOption opcion(0);
+            opcion.palette = QGuiApplication::palette();
+            const QPixmap generado = QApplication::style()->generatedIconPixmap(modo, resultado, &opcion);
+            if (!generado.isNull())
+                resultado = generado;
+        }
+        return resultado;
+    }
+};
+
+class TMotorIconoSvg : public QIconEngine {
+public:
+    explicit TMotorIconoSvg(std::shared_ptr<TDibujoSvg> dibujo) : dibujo_(std::move(dibujo)) {}
+
+    QPixmap pixmap(const QSize& tamanio, QIcon::Mode modo, QIcon::State estado) override
+    {
+        return dibujo_->Pixmap(tamanio, modo, estado);
+    }
+    QSize actualSize(const QSize& tamanio, QIcon::Mode modo, QIcon::State estado) override
+    {
+        const QPixmap hecho = pixmap(tamanio, modo, estado);
+        return hecho.isNull() ? QSize() : hecho.size();
+    }
+    void paint(QPainter* pintor, const QRect& rect, QIcon::Mode modo, QIcon::State estado) override
+    {
+        QSize tamanio = rect.size();
+        if (pintor->device())
+            tamanio *= pintor->device()->devicePixelRatio();
+        pintor->drawPixmap(rect, pixmap(tamanio, modo, estado));
+    }
+    bool isNull() override { return !dibujo_->Dibujo().isValid(); }
+    QString key() const override { return QStringLiteral("TMotorIconoSvg"); }
+    QIconEngine* clone() const override { return new TMotorIconoSvg(dibujo_); }
+
+private:
+    std::shared_ptr<TDibujoSvg> dibujo_;
+};
+
+}  // namespace
+
+QIcon IconoSvg(const QString& archivo)
+{
+    auto dibujo = std::make_shared<TDibujoSvg>();
+    dibujo->archivo = archivo;
+    return QIcon(new TMotorIconoSvg(std::move(dibujo)));
+}

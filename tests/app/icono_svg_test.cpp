@@ -1,0 +1,50 @@
+// Our SVG icons read their picture once, yet must draw what Qt's own SVG
+// icon engine draws from the same file: every size, mode and state.
+#include "IconoSvg.h"
+#include "Recursos.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage Pintado(const QIcon& icono, const QSize& tamanio, QIcon::Mode modo, QIcon::State estado)
+{
+    QImage imagen(tamanio, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::transparent);
+    QPainter pintor(&imagen);
+    icono.paint(&pintor, imagen.rect(), Qt::AlignCenter, modo, estado);
+    return imagen;
+}
+
+}  // namespace
+
+TEST(IconoSvg, DibujaLoMismoQueElMotorSvgDeQt)
+{
+    QStringList archivos = {Recursos::IconoAplicacion, Recursos::IconoArbolFicha, Recursos::IconoArbolSubPunto};
+    for (const QString& comando : QDir(QStringLiteral(":/quillane/comandos")).entryList({QStringLiteral("*.svg")}))
+        archivos << QStringLiteral(":/quillane/comandos/") + comando;
+    ASSERT_GT(archivos.size(), 20);
+    for (const QString& archivo : archivos) {
+        SCOPED_TRACE(archivo.toStdString());
+        const QIcon esperado(archivo);
+        const QIcon icono = IconoSvg(archivo);
+        const QIcon copia = icono;
+        ASSERT_FALSE(esperado.isNull());  // the SVG plugin is there
+        EXPECT_FALSE(copia.isNull());
+        for (const QSize tamanio : {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(48, 30)}) {
+            EXPECT_EQ(icono.actualSize(tamanio), esperado.actualSize(tamanio));
+            for (const QIcon::Mode modo : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                for (const QIcon::State estado : {QIcon::Off, QIcon::On}) {
+                    EXPECT_EQ(copia.pixmap(tamanio, modo, estado).toImage(),
+                              esperado.pixmap(tamanio, modo, estado).toImage());
+                    EXPECT_EQ(Pintado(icono, tamanio, modo, estado), Pintado(esperado, tamanio, modo, estado));
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(IconoSvg(QStringLiteral(":/quillane/no-existe.svg")).isNull());
+}
