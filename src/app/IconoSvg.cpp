@@ -15,18 +15,30 @@
 
 namespace {
 
-// What every copy of one icon shares: the file, the picture once read and
-// the sizes drawn.
+// What every copy of one icon shares: the file, whether it holds a picture
+// and the sizes drawn. The picture read is kept only until a size has been
+// drawn from it: an icon is mostly drawn at one size, and the drawn sizes
+// are kept.
 struct TDibujoSvg {
     QString archivo;
     std::optional<QSvgRenderer> dibujo;
+    std::optional<bool> valido;
     QHash<quint64, QPixmap> hechos;  // by size, mode and state
 
     QSvgRenderer& Dibujo()
     {
-        if (!dibujo)
+        if (!dibujo) {
             dibujo.emplace(archivo);
+            valido = dibujo->isValid();
+        }
         return *dibujo;
+    }
+
+    bool Valido()
+    {
+        if (!valido)
+            Dibujo();
+        return *valido;
     }
 
     QPixmap Pixmap(const QSize& tamanio, QIcon::Mode modo, QIcon::State estado)
@@ -36,6 +48,7 @@ struct TDibujoSvg {
         if (const auto hecho = hechos.constFind(clave); hecho != hechos.cend())
             return *hecho;
         QPixmap resultado = Dibujar(tamanio, modo);
+        dibujo.reset();
         if (!resultado.isNull())
             hechos.insert(clave, resultado);
         return resultado;
@@ -44,9 +57,9 @@ struct TDibujoSvg {
 private:
     QPixmap Dibujar(const QSize& tamanio, QIcon::Mode modo)
     {
-        QSvgRenderer& svg = Dibujo();
-        if (!svg.isValid())
+        if (!Valido())
             return {};
+        QSvgRenderer& svg = Dibujo();
         QSize medida = svg.defaultSize();
         if (!medida.isNull())
             medida.scale(tamanio, Qt::KeepAspectRatio);
@@ -91,7 +104,7 @@ public:
             tamanio *= pintor->device()->devicePixelRatio();
         pintor->drawPixmap(rect, pixmap(tamanio, modo, estado));
     }
-    bool isNull() override { return !dibujo_->Dibujo().isValid(); }
+    bool isNull() override { return !dibujo_->Valido(); }
     QString key() const override { return QStringLiteral("TMotorIconoSvg"); }
     QIconEngine* clone() const override { return new TMotorIconoSvg(dibujo_); }
 
