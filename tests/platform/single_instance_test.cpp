@@ -34,6 +34,15 @@ TEST(SingleInstanceChild, DISABLED_HoldLock)
     QThread::sleep(60);
 }
 
+// Not a test: a process that takes the lock and ends normally.
+TEST(SingleInstanceChild, DISABLED_TakeLockAndEnd)
+{
+    const QString name = qEnvironmentVariable(kChildVariable);
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_FALSE(SingleInstance::heldElsewhere(name));
+    ASSERT_TRUE(QFileInfo::exists(SingleInstance::lockFilePath(name)));
+}
+
 TEST(SingleInstance, FirstCallerTakesTheLockAndALaterOneSeesIt)
 {
     const QString name = uniqueName();
@@ -70,4 +79,19 @@ TEST(SingleInstance, LockFolderIsUsableAndNamesStayInsideIt)
     const QString folder = SingleInstance::lockFolder();
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QFileInfo(SingleInstance::lockFilePath("../fuera")).absolutePath(), QFileInfo(folder).absoluteFilePath());
+}
+
+TEST(SingleInstance, AProcessThatEndsNormallyRemovesItsLockFile)
+{
+    const QString name = uniqueName();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildVariable, name);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=SingleInstanceChild.DISABLED_TakeLockAndEnd"});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(SingleInstance::lockFilePath(name)));
+    EXPECT_FALSE(SingleInstance::heldElsewhere(name));
 }
