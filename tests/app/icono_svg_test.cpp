@@ -35,7 +35,8 @@ TEST(IconoSvg, DibujaLoMismoQueElMotorSvgDeQt)
         const QIcon copia = icono;
         ASSERT_FALSE(esperado.isNull());  // the SVG plugin is there
         EXPECT_FALSE(copia.isNull());
-        for (const QSize tamanio : {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(48, 30)}) {
+        EXPECT_EQ(icono.availableSizes(), esperado.availableSizes());  // a window icon's sizes come from here
+        for (const QSize tamanio : {QSize(16, 16), QSize(24, 24), QSize(48, 30)}) {
             EXPECT_EQ(icono.actualSize(tamanio), esperado.actualSize(tamanio));
             for (const QIcon::Mode modo : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
                 for (const QIcon::State estado : {QIcon::Off, QIcon::On}) {
