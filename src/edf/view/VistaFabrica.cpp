@@ -164,6 +164,7 @@ void TVistaFormulario::OlvidarMarcos()
 QWidget* TVistaFormulario::NuevoControl(TPanelContenedor* c, const PItem& itemP)
 {
     TItemPuntoComponente& item = *itemP;
+    QWidget* const padre = c->Anfitrion();  // the container's widget, or the panel it lies on
     controlNuevo_ = true;
     const edfDBFunciones::TModulos modulos = presentador_ ? presentador_->Modulos() : edfDBFunciones::TModulos{};
     auto fuente = [&](const QString& nombre) {
@@ -171,15 +172,15 @@ QWidget* TVistaFormulario::NuevoControl(TPanelContenedor* c, const PItem& itemP)
     };
     switch (FormaDe(item)) {
     case THoja::Boton:
-        return Nuevo<TBotonAjustado>(c->Anfitrion(), C::Boton);
+        return Nuevo<TBotonAjustado>(padre, C::Boton);
     case THoja::Separador: {
-        auto* linea = Nuevo<QFrame>(c->Anfitrion(), C::Separador);
+        auto* linea = Nuevo<QFrame>(padre, C::Separador);
         linea->setFrameShape(QFrame::HLine);
         linea->setFrameShadow(QFrame::Sunken);
         return linea;
     }
     case THoja::Navegador:
-        return Nuevo<TPanelNavegador>(c->Anfitrion(), C::Navegador);
+        return Nuevo<TPanelNavegador>(padre, C::Navegador);
     case THoja::Contenedora: {
         if (ModoAnalisis)
             return nullptr;
@@ -187,39 +188,39 @@ QWidget* TVistaFormulario::NuevoControl(TPanelContenedor* c, const PItem& itemP)
         const auto fabrica = Marcos().value(QStringLiteral("T") + contenedora.Frame());
         if (!fabrica)
             return nullptr;
-        QWidget* marco = fabrica(c->Anfitrion());
+        QWidget* marco = fabrica(padre);
         TManejadorEntrada::SetClase(marco, C::Marco);
         return marco;
     }
     case THoja::CuadroSeleccion:
-        return Nuevo<QLineEdit>(c->Anfitrion(), C::CuadroSeleccion);
+        return Nuevo<QLineEdit>(padre, C::CuadroSeleccion);
     case THoja::Lookup:
-        return Nuevo<QComboBox>(c->Anfitrion(), C::Lookup);
+        return Nuevo<QComboBox>(padre, C::Lookup);
     case THoja::Titulo:
         if (PadreEsGrillaComponentes(item))
-            return Nuevo<TvfCelda>(c->Anfitrion(), C::Celda);
-        return Nuevo<QLabel>(c->Anfitrion(), C::Etiqueta);
+            return Nuevo<TvfCelda>(padre, C::Celda);
+        return Nuevo<QLabel>(padre, C::Etiqueta);
     case THoja::Cuadro:
         if (PadreEsGrillaComponentes(item))
-            return Nuevo<TvfCelda>(c->Anfitrion(), C::Celda);
+            return Nuevo<TvfCelda>(padre, C::Celda);
         if (item.Alto() < 31)
-            return Nuevo<QLineEdit>(c->Anfitrion(), C::Cuadro);
-        return Nuevo<QPlainTextEdit>(c->Anfitrion(), C::Memo);
+            return Nuevo<QLineEdit>(padre, C::Cuadro);
+        return Nuevo<QPlainTextEdit>(padre, C::Memo);
     case THoja::Lista:
         if (DataSource* ds = fuente(Hoja(item)->Tabla())) {
             Field* campo = ds->dataset() ? ds->dataset()->findField(Hoja(item)->Campo()) : nullptr;
             if (!campo)
                 return nullptr;
             if (campo->type() == FieldType::Date)
-                return Nuevo<NullableDateEdit>(c->Anfitrion(), C::Fecha);
+                return Nuevo<NullableDateEdit>(padre, C::Fecha);
         }
-        return Nuevo<QComboBox>(c->Anfitrion(), C::Lista);
+        return Nuevo<QComboBox>(padre, C::Lista);
     case THoja::Casilla:
-        return Nuevo<QCheckBox>(c->Anfitrion(), C::Casilla);
+        return Nuevo<QCheckBox>(padre, C::Casilla);
     case THoja::Opciones:
-        return Nuevo<RadioGroup>(c->Anfitrion(), C::Opciones);
+        return Nuevo<RadioGroup>(padre, C::Opciones);
     case THoja::Grilla:
-        return Nuevo<DataGrid>(c->Anfitrion(), C::Grilla);
+        return Nuevo<DataGrid>(padre, C::Grilla);
     case THoja::Otra:
         break;
     }
