@@ -191,8 +191,8 @@ void CasoVista(bool relayout, const QString& geometrias, Medida& m)
         archivo.open(QIODevice::WriteOnly);
         QTextStream salida(&archivo);
         for (auto* contenedor : vista->PanelCompuesto()->findChildren<TPanelContenedor*>(Qt::FindDirectChildrenOnly)) {
-            for (QWidget* control : contenedor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                const QRect g(contenedor->mapTo(vista->PanelCompuesto(), control->pos()), control->size());
+            for (QWidget* control : contenedor->Controles()) {
+                const QRect g(control->mapTo(vista->PanelCompuesto(), QPoint()), control->size());
                 salida << control->metaObject()->className() << ' ' << g.x() << ' ' << g.y() << ' ' << g.width()
                        << ' ' << g.height() << '\n';
             }

@@ -8,6 +8,8 @@
 #include "formulario_ficha_prueba.h"
 
 #include "TFicha.h"
+#include "TManejadorEntrada.h"
+#include "TPanelContenedor.h"
 #include "TRegistroControles.h"
 #include "TfrmPuntoModal.h"
 
@@ -45,8 +47,8 @@ protected:
     // Where a point's first container begins on the content panel.
     int inicio(const std::shared_ptr<TPunto>& punto)
     {
-        QWidget* control = presentador().Vista()->ControlesRegistrados().Buscar(QString::number(punto->Inicio() + 1));
-        return control ? control->y() : -1;
+        QObject* control = presentador().Vista()->ControlesRegistrados().Buscar(QString::number(punto->Inicio() + 1));
+        return control ? GeometriaRegistrada(control).y() : -1;
     }
 
     // Opens every grid's add window under `raiz`, saves it, opens the grids
@@ -55,7 +57,7 @@ protected:
     {
         QList<QPushButton*> agregar;
         for (QPushButton* b : raiz.findChildren<QPushButton*>())
-            if (b->text() == u"&Agregar" && qobject_cast<DataGrid*>(b->parentWidget()->findChild<DataGrid*>()))
+            if (b->text() == u"&Agregar" && ContenedorDe(b) && ContenedorDe(b)->Control<DataGrid>())
                 agregar << b;
         for (QPushButton* b : agregar) {
             // A list governed by a question is disabled until it is

@@ -8,6 +8,8 @@
 #include "AreaFicha.h"
 #include "IComponentePresentadorMVP.h"
 #include "IVistaFormulario.h"
+#include "TManejadorEntrada.h"
+#include "TPanelContenedor.h"
 #include "data_grid.h"
 #include "data_source.h"
 #include "user_interaction.h"
@@ -60,7 +62,10 @@ protected:
         DataGrid* g = grilla(raiz, fuente);
         if (!g)
             return nullptr;
-        for (QPushButton* b : g->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        TPanelContenedor* contenedor = ContenedorDe(g);
+        if (!contenedor)
+            return nullptr;
+        for (QPushButton* b : contenedor->Controles<QPushButton>())
             if (b->text() == texto)
                 return b;
         return nullptr;

@@ -31,7 +31,7 @@ TPanelContenedor* ContenedorDeGrilla(TVistaFormulario& vista, const TLineaInform
     TPanelContenedor* porCampo = nullptr;
     for (TPanelContenedor* contenedor : Contenedores(vista)) {
         auto* grilla = dynamic_cast<TGrillaABMCompuesto*>(contenedor->Item().get());
-        if (!grilla || !contenedor->findChild<DataGrid*>())
+        if (!grilla || !contenedor->Control<DataGrid>())
             continue;
         if (grilla->Punto() == linea.punto)
             return contenedor;
@@ -48,7 +48,7 @@ TPanelContenedor* ContenedorDeGrilla(TVistaFormulario& vista, const TLineaInform
 QWidget* PrimerControl(TPanelContenedor& contenedor)
 {
     QWidget* primero = nullptr;
-    for (QWidget* control : contenedor.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : contenedor.Controles()) {
         if (!control->isEnabled() || !control->isVisible() || control->focusPolicy() == Qt::NoFocus)
             continue;
         if (control->palette().color(QPalette::Base) == QColor(255, 0, 0))
@@ -217,10 +217,10 @@ void TInformacionRequerida::IrALinea(const TLineaInforme& linea)
     TScrollBoxContenedor* desplazable = vista->ContenedorDesplazable();
     if (!linea.filas.isEmpty()) {
         TPanelContenedor* contenedor = ContenedorDeGrilla(*vista, linea, presentador->Modulos());
-        DataGrid* grilla = contenedor ? contenedor->findChild<DataGrid*>() : nullptr;
+        DataGrid* grilla = contenedor ? contenedor->Control<DataGrid>() : nullptr;
         if (!grilla)
             return;
-        desplazable->ensureWidgetVisible(contenedor);
+        desplazable->MostrarRectangulo(contenedor->geometry());
         grilla->table()->selectRow(linea.filas.first());
         grilla->table()->setFocus(Qt::OtherFocusReason);
         return;
@@ -231,7 +231,7 @@ void TInformacionRequerida::IrALinea(const TLineaInforme& linea)
     QWidget* control = contenedor ? PrimerControl(*contenedor) : nullptr;
     if (!control)
         return;
-    desplazable->ensureWidgetVisible(contenedor);
+    desplazable->MostrarRectangulo(contenedor->geometry());
     control->setFocus(Qt::OtherFocusReason);
 }
 

@@ -43,7 +43,7 @@ QList<TGrillaVista> GrillasDeLaVista(const QList<TPanelContenedor*>& contenedore
             continue;
         auto* fuente = qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(modulos, item->Tabla()));
         if (fuente && fuente->dataset())
-            grillas << TGrillaVista{item, contenedor->findChild<DataGrid*>(), fuente->dataset()->objectName()};
+            grillas << TGrillaVista{item, contenedor->Control<DataGrid>(), fuente->dataset()->objectName()};
     }
     return grillas;
 }
@@ -117,11 +117,11 @@ void DevolverColor(QWidget& control)
 void QuitarResaltado(TVistaFormulario& vista)
 {
     for (TPanelContenedor* contenedor : Contenedores(vista)) {
-        for (QWidget* control : contenedor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget* control : contenedor->Controles()) {
             if (EsEditOMemoEnlazado(*control))
                 DevolverColor(*control);
         }
-        if (auto* grilla = contenedor->findChild<DataGrid*>(); grilla && !grilla->markedRows().isEmpty()) {
+        if (auto* grilla = contenedor->Control<DataGrid>(); grilla && !grilla->markedRows().isEmpty()) {
             grilla->markedRows().clear();
             grilla->table()->viewport()->update();
         }
@@ -146,7 +146,7 @@ void TComponentePresentadorMVP::Resaltar(TArbolCamposFaltantes& faltantes)
 
         if (!contenedor || CampoLleno(*entrada))
             continue;
-        for (QWidget* control : contenedor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget* control : contenedor->Controles()) {
             if (control->isEnabled() && EsEditOMemoEnlazado(*control))
                 PintarControlFaltante(*control);
         }

@@ -59,8 +59,8 @@ bool EsRojo(const QColor& color)
 
 TPanelContenedor* ContenedorDe(QWidget* control)
 {
-    for (QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget()) {
-        if (auto* contenedor = qobject_cast<TPanelContenedor*>(w))
+    for (QWidget* w = control; w; w = w->parentWidget()) {
+        if (TPanelContenedor* contenedor = TPanelContenedor::De(w))
             return contenedor;
     }
     return nullptr;
@@ -74,7 +74,7 @@ TManejadorEntrada::TManejadorEntrada(TVistaFormulario* vista)
         // The data control of this view that holds a focused widget.
         auto controlDe = [this](QWidget* w) -> QWidget* {
             for (; w; w = w->parentWidget()) {
-                auto* contenedor = qobject_cast<TPanelContenedor*>(w->parentWidget());
+                TPanelContenedor* contenedor = TPanelContenedor::De(w);
                 if (contenedor && contenedor->Vista() == vista_ && Clase(w) != TClaseControl::Ninguna)
                     return w;
             }
@@ -107,7 +107,7 @@ void TManejadorEntrada::SetClase(QObject* control, TClaseControl clase)
 void TManejadorEntrada::Adjuntar(TPanelContenedor& contenedor, bool adjuntar)
 {
     QList<QWidget*> gobernantes;
-    for (QWidget* control : contenedor.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : contenedor.Controles()) {
         const TClaseControl clase = Clase(control);
         if (!ModoAnalisis &&
             (clase == TClaseControl::Lookup || clase == TClaseControl::Casilla || clase == TClaseControl::Opciones))
@@ -397,8 +397,9 @@ void TManejadorEntrada::ClickContenedor(QWidget* control)
     TPanelContenedor* contenedor = ContenedorDe(control);
     if (!contenedor)
         return;
-    if (contenedor->Resaltar() && ModoAnalisis && contenedor->focusPolicy() != Qt::NoFocus)
-        contenedor->setFocus();
+    QWidget* widget = contenedor->Widget();
+    if (contenedor->Resaltar() && ModoAnalisis && widget && widget->focusPolicy() != Qt::NoFocus)
+        widget->setFocus();
     contenedor->Click();
     IComponentePresentadorMVP* presentador = vista_->Presentador();
     if (ModoAnalisis && presentador && presentador->PuntoActual() != -1)

@@ -11,9 +11,11 @@
 
 class QObject;
 class TItemPuntoComponente;
+class TPanelContenedor;
 
 struct TMarcasControl {
     TItemPuntoComponente* item = nullptr;
+    TPanelContenedor* contenedor = nullptr;  // the container that holds it directly
     TClaseControl clase = TClaseControl::Ninguna;
     int adjunto = 0;  // the handlers attached (TManejadorEntrada's flags)
     QColor color;     // the control's own background, invalid when not set
@@ -21,6 +23,8 @@ struct TMarcasControl {
     bool botonConectado = false;         // a button's click reaches the view
     bool dependenciaConectada = false;   // its value changes reach the dependent-value handling
     bool evaluandoDependencia = false;   // its dependent values are being evaluated
+    bool ocultoPorContenedor = false;    // hidden with its geometry-only container
+    bool deshabilitadoPorContenedor = false;  // disabled with its geometry-only container
 };
 
 // The marks of a control; nullptr when it has none.

@@ -2,6 +2,7 @@
 
 #include "FControlador.h"
 #include "TManejadorEntrada.h"
+#include "TPanelContenedor.h"
 #include "TScrollBoxContenedor.h"
 #include "TVistaFormulario.h"
 #include "Windows1252.h"
@@ -179,10 +180,10 @@ void TComponentePresentadorMVP::IrAPunto(int punto, int subPunto)
             if (destino && subPunto != -1)
                 destino = destino->SubPunto(subPunto);
             if (destino) {
-                QWidget* control = vista_->ControlesRegistrados().Buscar(QString::number(destino->Inicio() + 1));
+                QObject* control = vista_->ControlesRegistrados().Buscar(QString::number(destino->Inicio() + 1));
                 if (control) {
                     barra->setValue(0);
-                    barra->setValue(control->y());
+                    barra->setValue(GeometriaRegistrada(control).y());
                 }
             }
         }

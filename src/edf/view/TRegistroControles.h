@@ -1,30 +1,33 @@
 #pragma once
 // The view's control registry: the container (or frame, or cell) built for
-// each item, keyed by the item's Linea as decimal text, in build order.
+// each item, keyed by the item's Linea as decimal text, in build order. A
+// container is a QObject (a widget only when it draws); frames and cells
+// are widgets. GeometriaRegistrada (TPanelContenedor.h) tells where an
+// entry lies.
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
+#include <QObject>
 
 class TRegistroControles {
 public:
-    void Agregar(const QString& clave, QWidget* control)
+    void Agregar(const QString& clave, QObject* control)
     {
         if (!indices_.contains(clave))
             indices_.insert(clave, static_cast<int>(entradas_.size()));
         entradas_.append({clave, control});
     }
     // The first control registered under the key; nullptr when none.
-    QWidget* Buscar(const QString& clave) const
+    QObject* Buscar(const QString& clave) const
     {
         const auto it = indices_.constFind(clave);
         return it == indices_.cend() ? nullptr : entradas_[*it].control.data();
     }
     bool Contiene(const QString& clave) const { return indices_.contains(clave); }
     int Cantidad() const { return static_cast<int>(entradas_.size()); }
-    QWidget* Control(int i) const { return entradas_[i].control; }
+    QObject* Control(int i) const { return entradas_[i].control; }
     QString Clave(int i) const { return entradas_[i].clave; }
     void Quitar(int i)
     {
@@ -40,7 +43,7 @@ public:
 private:
     struct Entrada {
         QString clave;
-        QPointer<QWidget> control;
+        QPointer<QObject> control;
     };
     void Reindexar()
     {

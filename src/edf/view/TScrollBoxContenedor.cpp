@@ -58,3 +58,26 @@ void TScrollBoxContenedor::wheelEvent(QWheelEvent* event)
     }
     QScrollArea::wheelEvent(event);
 }
+
+void TScrollBoxContenedor::MostrarRectangulo(const QRect& rectangulo, int margenX, int margenY)
+{
+    if (!widget())
+        return;
+    const QRect visible(-widget()->pos(), viewport()->size());
+    if (visible.contains(rectangulo))
+        return;
+    const QRect r = rectangulo.adjusted(-margenX, -margenY, margenX, margenY);
+    auto acercar = [](QScrollBar* barra, int inicio, int fin, int centro, int tramo, int visibleInicio,
+                      int visibleFin) {
+        if (fin - inicio + 1 > tramo)
+            barra->setValue(centro - tramo / 2);
+        else if (fin > visibleFin)
+            barra->setValue(fin - tramo + 1);
+        else if (inicio < visibleInicio)
+            barra->setValue(inicio);
+    };
+    acercar(horizontalScrollBar(), r.left(), r.right(), r.center().x(), viewport()->width(), visible.left(),
+            visible.right());
+    acercar(verticalScrollBar(), r.top(), r.bottom(), r.center().y(), viewport()->height(), visible.top(),
+            visible.bottom());
+}

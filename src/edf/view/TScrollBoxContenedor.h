@@ -38,6 +38,9 @@ public:
     // Room above the scrolled content for docked controls.
     void SetMargenes(const QMargins& margenes) { setViewportMargins(margenes); }
     QMargins Margenes() const { return viewportMargins(); }
+    // Scrolls a rectangle of the content panel into sight, the way a child
+    // widget is brought into sight.
+    void MostrarRectangulo(const QRect& rectangulo, int margenX = 50, int margenY = 50);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

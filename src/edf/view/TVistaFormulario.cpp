@@ -252,9 +252,9 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
         scroll_->verticalScrollBar()->setValue(0);
 
         if (modo == 0 && !ModoAnalisis) {
-            LiberarRegistrados([](QWidget*) { return true; });
+            LiberarRegistrados([](QObject*) { return true; });
         } else if (modo == 0) {
-            LiberarRegistrados([](QWidget* control) {
+            LiberarRegistrados([](QObject* control) {
                 TItemPuntoComponente* item = ItemDeControl(control);
                 return dynamic_cast<TGrillaABMCompuesto*>(item) || dynamic_cast<TGrillaComponentes*>(item);
             });
@@ -282,7 +282,7 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
         }
 
         if (ModoAnalisis) {
-            LiberarRegistrados([this](QWidget* control) {
+            LiberarRegistrados([this](QObject* control) {
                 TItemPuntoComponente* item = ItemDeControl(control);
                 for (const auto& creado : creados_) {
                     if (creado.get() == item)
@@ -305,7 +305,7 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
         error = true;
         // Nothing half built stays on screen.
         if (modo == 0)
-            LiberarRegistrados([](QWidget*) { return true; });
+            LiberarRegistrados([](QObject*) { return true; });
         AjustarPanelCompuesto();
         panelCompuesto_->setVisible(scroll_->Compuesto() != nullptr);
         if (progreso)
@@ -346,10 +346,10 @@ void TVistaFormulario::MostrarPanelNuevo()
     panelCompuesto_->update();
 }
 
-void TVistaFormulario::LiberarRegistrados(const std::function<bool(QWidget*)>& condicion)
+void TVistaFormulario::LiberarRegistrados(const std::function<bool(QObject*)>& condicion)
 {
     for (int i = registro_.Cantidad() - 1; i >= 0; --i) {
-        QWidget* control = registro_.Control(i);
+        QObject* control = registro_.Control(i);
         if (control && !condicion(control))
             continue;
         registro_.Quitar(i);
@@ -361,9 +361,12 @@ void TVistaFormulario::LiberarRegistrados(const std::function<bool(QWidget*)>& c
 
 void TVistaFormulario::VaciarPanel()
 {
-    LiberarRegistrados([](QWidget*) { return true; });
-    if (panelCompuesto_)
-        qDeleteAll(panelCompuesto_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    LiberarRegistrados([](QObject*) { return true; });
+    if (!panelCompuesto_)
+        return;
+    // Containers first: each takes its controls (and its widget) along.
+    qDeleteAll(panelCompuesto_->findChildren<TPanelContenedor*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(panelCompuesto_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void TVistaFormulario::AjustarPanelCompuesto()
@@ -423,7 +426,7 @@ void TVistaFormulario::HabilitarControles(bool habilitar)
         ActualizacionesBloqueadas bloqueo(Formulario());
         panelCompuesto_->hide();
         for (auto* contenedor : panelCompuesto_->findChildren<TPanelContenedor*>(Qt::FindDirectChildrenOnly)) {
-            for (auto* control : contenedor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            for (auto* control : contenedor->Controles())
                 control->setEnabled(habilitar);
         }
         panelCompuesto_->setVisible(scroll_->Compuesto() != nullptr);
@@ -474,7 +477,7 @@ void TVistaFormulario::SetColorearContenedores(bool valor)
     colorearContenedores_ = valor;
     for (int i = 0; i < registro_.Cantidad(); ++i) {
         if (auto* contenedor = qobject_cast<TPanelContenedor*>(registro_.Control(i)))
-            contenedor->SetColor(valor ? ColorContenedor() : contenedor->parentWidget()->palette().color(QPalette::Window));
+            contenedor->SetColor(valor ? ColorContenedor() : panelCompuesto_->palette().color(QPalette::Window));
     }
 }
 

@@ -119,7 +119,7 @@ public:
 private:
     // --- Building (TVistaFormulario.cpp) ---
     void ConstruirControles(QWidget* propietario);
-    void LiberarRegistrados(const std::function<bool(QWidget*)>& condicion);
+    void LiberarRegistrados(const std::function<bool(QObject*)>& condicion);
     void AjustarPanelCompuesto();
     // Shows the content panel after a new build (mode 0), or keeps it
     // hidden when there is no composite to show.

@@ -238,9 +238,8 @@ void TfrmPuntoModal::AjustarTamano(bool ampliado)
         ancho = derecha + 2 * borde - c1.x();
         anchoContenido = derecha;
         if (c1.x() >= 21) {
-            const QList<QWidget*> controles = contenido->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-            if (controles.size() > 1)
-                ancho += controles[1]->geometry().right() + 1;
+            if (contenedores.size() > 1)
+                ancho += contenedores[1]->geometry().right() + 1;
         }
     }
     const QRect pantalla = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
@@ -342,7 +341,7 @@ void TfrmPuntoModal::InformarRequeridos()
         return;
     for (TPanelContenedor* c :
          vista_->PanelCompuesto()->findChildren<TPanelContenedor*>(Qt::FindDirectChildrenOnly)) {
-        const QList<QWidget*> controles = c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget*> controles = c->Controles();
         auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(c->Item().get());
         if (controles.isEmpty() || !controles.first()->isEnabled() || !hoja || hoja->Requerido() != 1)
             continue;

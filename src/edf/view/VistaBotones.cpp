@@ -97,7 +97,7 @@ void TVistaFormulario::ConfigurarBoton(QPushButton& boton, TPanelContenedor& c, 
         const QRect g = boton.geometry();
         boton.setGeometry(g.x() - 30, g.y(), g.width() + 30, g.height() + 12);
         boton.setEnabled(true);
-        const QList<QWidget*> hijos = c.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget*> hijos = c.Controles();
         if (!hijos.isEmpty() && hijos.first() != &boton)
             hijos.first()->resize(hijos.first()->width() - 30, hijos.first()->height());
     }
@@ -238,7 +238,7 @@ bool TVistaFormulario::ActivarControles(const TIDs& ids, bool habilitar, bool bo
             auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(contenedor->Item().get());
             if (!hoja || !ids.Contiene(hoja->EventoID()))
                 continue;
-            for (QWidget* control : contenedor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            for (QWidget* control : contenedor->Controles()) {
                 if (auto* boton = qobject_cast<QPushButton*>(control)) {
                     boton->setEnabled(soloLectura_ && !boton->text().isEmpty() ? false : habilitar);
                     continue;

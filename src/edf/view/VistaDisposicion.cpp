@@ -49,7 +49,7 @@ bool EsPrimerHijo(const TItemPuntoComponente& item)
 
 QWidget* ControlExistente(TPanelContenedor& contenedor, TItemPuntoComponente* item)
 {
-    for (QWidget* control : contenedor.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : contenedor.Controles()) {
         if (ItemDeControl(control) == item)
             return control;
     }
@@ -91,8 +91,6 @@ TRectangulo TVistaFormulario::CrearContenedor(const PItem& item, const TRectangu
         contenedor = new TPanelContenedor(this, panelCompuesto_);
         contenedor->hide();
         contenedor->SetItem(item);
-        if (contenedor->font() != scroll_->font())
-            contenedor->setFont(scroll_->font());
         ColocarContenedor(*contenedor, item, entrada);
     }
 
@@ -204,8 +202,9 @@ TRectangulo TVistaFormulario::ColocarHoja(QWidget& control, TItemPuntoComponente
     TItemPuntoComponente* p = dynamic_cast<IComponenteCompuesto*>(padre.get()) ? padre.get() : nullptr;
     const bool padreABM = dynamic_cast<TGrillaABMCompuesto*>(p) != nullptr;
     const bool padreCeldas = dynamic_cast<TGrillaComponentes*>(p) != nullptr;
-    auto* contenedor = qobject_cast<TPanelContenedor*>(control.parentWidget());
-    const int anchoContenedor = control.parentWidget() ? control.parentWidget()->width() : 0;
+    TPanelContenedor* contenedor = TPanelContenedor::De(&control);
+    const int anchoContenedor = contenedor ? contenedor->width()
+                                           : control.parentWidget() ? control.parentWidget()->width() : 0;
     const bool anclado = contenedor && contenedor->AnclaDerecha;
     const bool esEtiqueta = TManejadorEntrada::Clase(&control) == TClaseControl::Etiqueta;
 
@@ -237,9 +236,13 @@ TRectangulo TVistaFormulario::ColocarHoja(QWidget& control, TItemPuntoComponente
         }
         width = anclado ? anchoContenedor - left - 1 : a.Ancho();
     } else {
-        return TRectangulo::De(control.geometry());
+        return TRectangulo::De(contenedor ? contenedor->GeometriaDe(control) : control.geometry());
     }
     // The control's item tag is set once its configuration ends.
-    control.setGeometry(left, top, width, AltoEfectivo(a));
-    return TRectangulo::De(control.geometry());
+    const QRect rectangulo(left, top, width, AltoEfectivo(a));
+    if (contenedor)
+        contenedor->ColocarControl(control, rectangulo);
+    else
+        control.setGeometry(rectangulo);
+    return TRectangulo::De(rectangulo);
 }

@@ -164,6 +164,7 @@ void TVistaFormulario::OlvidarMarcos()
 QWidget* TVistaFormulario::NuevoControl(TPanelContenedor* c, const PItem& itemP)
 {
     TItemPuntoComponente& item = *itemP;
+    QWidget* const padre = c->Anfitrion();  // the container's widget, or the panel it lies on
     controlNuevo_ = true;
     const edfDBFunciones::TModulos modulos = presentador_ ? presentador_->Modulos() : edfDBFunciones::TModulos{};
     auto fuente = [&](const QString& nombre) {
@@ -171,15 +172,15 @@ QWidget* TVistaFormulario::NuevoControl(TPanelContenedor* c, const PItem& itemP)
     };
     switch (FormaDe(item)) {
     case THoja::Boton:
-        return Nuevo<TBotonAjustado>(c, C::Boton);
+        return Nuevo<TBotonAjustado>(padre, C::Boton);
     case THoja::Separador: {
-        auto* linea = Nuevo<QFrame>(c, C::Separador);
+        auto* linea = Nuevo<QFrame>(padre, C::Separador);
         linea->setFrameShape(QFrame::HLine);
         linea->setFrameShadow(QFrame::Sunken);
         return linea;
     }
     case THoja::Navegador:
-        return Nuevo<TPanelNavegador>(c, C::Navegador);
+        return Nuevo<TPanelNavegador>(padre, C::Navegador);
     case THoja::Contenedora: {
         if (ModoAnalisis)
             return nullptr;
@@ -187,39 +188,39 @@ QWidget* TVistaFormulario::NuevoControl(TPanelContenedor* c, const PItem& itemP)
         const auto fabrica = Marcos().value(QStringLiteral("T") + contenedora.Frame());
         if (!fabrica)
             return nullptr;
-        QWidget* marco = fabrica(c);
+        QWidget* marco = fabrica(padre);
         TManejadorEntrada::SetClase(marco, C::Marco);
         return marco;
     }
     case THoja::CuadroSeleccion:
-        return Nuevo<QLineEdit>(c, C::CuadroSeleccion);
+        return Nuevo<QLineEdit>(padre, C::CuadroSeleccion);
     case THoja::Lookup:
-        return Nuevo<QComboBox>(c, C::Lookup);
+        return Nuevo<QComboBox>(padre, C::Lookup);
     case THoja::Titulo:
         if (PadreEsGrillaComponentes(item))
-            return Nuevo<TvfCelda>(c, C::Celda);
-        return Nuevo<QLabel>(c, C::Etiqueta);
+            return Nuevo<TvfCelda>(padre, C::Celda);
+        return Nuevo<QLabel>(padre, C::Etiqueta);
     case THoja::Cuadro:
         if (PadreEsGrillaComponentes(item))
-            return Nuevo<TvfCelda>(c, C::Celda);
+            return Nuevo<TvfCelda>(padre, C::Celda);
         if (item.Alto() < 31)
-            return Nuevo<QLineEdit>(c, C::Cuadro);
-        return Nuevo<QPlainTextEdit>(c, C::Memo);
+            return Nuevo<QLineEdit>(padre, C::Cuadro);
+        return Nuevo<QPlainTextEdit>(padre, C::Memo);
     case THoja::Lista:
         if (DataSource* ds = fuente(Hoja(item)->Tabla())) {
             Field* campo = ds->dataset() ? ds->dataset()->findField(Hoja(item)->Campo()) : nullptr;
             if (!campo)
                 return nullptr;
             if (campo->type() == FieldType::Date)
-                return Nuevo<NullableDateEdit>(c, C::Fecha);
+                return Nuevo<NullableDateEdit>(padre, C::Fecha);
         }
-        return Nuevo<QComboBox>(c, C::Lista);
+        return Nuevo<QComboBox>(padre, C::Lista);
     case THoja::Casilla:
-        return Nuevo<QCheckBox>(c, C::Casilla);
+        return Nuevo<QCheckBox>(padre, C::Casilla);
     case THoja::Opciones:
-        return Nuevo<RadioGroup>(c, C::Opciones);
+        return Nuevo<RadioGroup>(padre, C::Opciones);
     case THoja::Grilla:
-        return Nuevo<DataGrid>(c, C::Grilla);
+        return Nuevo<DataGrid>(padre, C::Grilla);
     case THoja::Otra:
         break;
     }
@@ -277,6 +278,7 @@ QWidget* TVistaFormulario::CrearControl(TPanelContenedor* c, const PItem& item, 
     if (auto* navegador = qobject_cast<TPanelNavegador*>(control);
         navegador && (EsPrimerHijo(*item) || sinTablas)) {
         if (navegador->parentWidget() != scroll_) {
+            c->SoltarControl(navegador);
             navegador->setParent(scroll_);
             const int arriba = scroll_->Margenes().top();
             navegador->setGeometry(0, arriba, scroll_->width(), item->Alto());
@@ -288,18 +290,17 @@ QWidget* TVistaFormulario::CrearControl(TPanelContenedor* c, const PItem& item, 
         }
         return navegador;
     }
-    if (!control->parentWidget())
-        control->setParent(c);
+    c->AgregarControl(control);
     if (Hoja(*item))
         AplicarSoloLectura(*item);
     ColocarHoja(*control, *item, entrada);
     // A resize moves and sizes the controls it finds; a control made now
     // (or in another mode) is configured whole.
     Configurar(*control, *c, *item, control == existente && modo_ == 3);
-    salida = TRectangulo::De(control->geometry());
+    salida = TRectangulo::De(c->GeometriaDe(*control));
     const TMarcasControl* marcas = MarcasDe(control);
-    if (!control->isVisibleTo(c) && !(marcas && marcas->oculto))
-        control->show();
+    if (control->isHidden() && !(marcas && (marcas->oculto || marcas->ocultoPorContenedor)))
+        c->MostrarControl(*control);
     return control;
 }
 
@@ -391,13 +392,13 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             PonerColor(etiqueta, QPalette::WindowText, enlace ? QColor(0x00, 0x66, 0xCC) : colorTexto);
             PonerFuente(etiqueta, f);
         }
-        const QRect g = etiqueta.geometry();
+        const QRect g = c.GeometriaDe(etiqueta);
         const PCompuesto padre = a.Padre();
         if (dynamic_cast<IComponenteCompuesto*>(padre.get())) {
             // The title of a composite is as wide as its caption; the
             // control beside it takes the rest of the container.
             const int ancho = etiqueta.fontMetrics().horizontalAdvance(texto) + 2;
-            etiqueta.setGeometry(g.x(), g.y(), ancho, a.Alto());
+            c.ColocarControl(etiqueta, QRect(g.x(), g.y(), ancho, a.Alto()));
             if (!c.AnclaDerecha && padre->CantidadHijos() > 1) {
                 const PItem segundo = padre->Hijo(1);
                 segundo->SetAncho(c.width() - ancho - segundo->Margen() - 6);
@@ -411,7 +412,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
                            .height() + 13;
                 c.resize(c.width(), MargenDeFila(a) + alto + 3);
             }
-            etiqueta.setGeometry(g.x(), g.y(), ancho, alto);
+            c.ColocarControl(etiqueta, QRect(g.x(), g.y(), ancho, alto));
         }
         break;
     }
@@ -574,6 +575,8 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         auto& celda = static_cast<TvfCelda&>(control);
         celda.Configurar(&a, modulos);
         if (QLineEdit* interno = celda.CuadroInterno()) {
+            // The cell's editor sits beside it, a control of the container.
+            c.AgregarControl(interno);
             TManejadorEntrada::SetClase(interno, C::Cuadro);
             AsignarItemAControl(interno, &a);
             ColorearControl(*interno, kBlanco, kDeshabilitado);

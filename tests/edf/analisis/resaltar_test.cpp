@@ -82,7 +82,7 @@ protected:
     }
 
     QWidget* Control(int item) const { return f.Control(prueba::LineaItem(item)); }
-    DataGrid* Grilla() const { return f.Contenedor(prueba::LineaItem(3))->findChild<DataGrid*>(); }
+    DataGrid* Grilla() const { return f.Contenedor(prueba::LineaItem(3))->Control<DataGrid>(); }
 
     prueba::Formulario f{true, QSize(700, 500)};
 };

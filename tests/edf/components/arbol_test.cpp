@@ -132,8 +132,8 @@ TEST(ArbolEDF, EnfocarUnNodoDesplazaElFormularioYLuegoLlamaAlManejadorDelUsuario
         auto destino = p.Punto(punto);
         if (subPunto >= 0)
             destino = destino->SubPunto(subPunto);
-        QWidget* contenedor = vista.ControlesRegistrados().Buscar(QString::number(destino->Inicio() + 1));
-        return contenedor ? contenedor->y() : -1;
+        QObject* contenedor = vista.ControlesRegistrados().Buscar(QString::number(destino->Inicio() + 1));
+        return contenedor ? GeometriaRegistrada(contenedor).y() : -1;
     };
     QStringList llamadas;
     e.arbol->OnFocusedNodeChanged = [&](QTreeWidgetItem* anterior, QTreeWidgetItem* actual) {

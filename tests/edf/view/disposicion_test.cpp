@@ -77,7 +77,7 @@ TEST(DisposicionVista, PrimerCuadroDeUnaFichaSeColocaSegunLasReglas)
     ASSERT_NE(edit, nullptr);
     const int alto = 2 * AltoPixelesFuente(FuenteTahoma8()) - 1;
     EXPECT_EQ(c->geometry(), QRect(4, 4, 202, 5 + alto + 3));
-    EXPECT_EQ(edit->geometry(), QRect(1, 6, 200, alto));
+    EXPECT_EQ(c->GeometriaDe(*edit), QRect(1, 6, 200, alto));
 }
 
 TEST(DisposicionVista, UnItemQueContinuaLaFilaEmpiezaUnPixelALaDerechaYLaFilaTomaElMasAlto)
@@ -111,7 +111,7 @@ TEST(DisposicionVista, ElAltoDeUnCuadroEligeEntreEdicionDeUnaLineaYMemo)
     f.Contenedor(LineaItem(0))->Item()->SetAlto(31);
     f.Presentador().RefrescarVista(3);
     EXPECT_NE(qobject_cast<QPlainTextEdit*>(f.Control(LineaItem(0))), nullptr);
-    EXPECT_EQ(f.Contenedor(LineaItem(0))->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).size(), 0);
+    EXPECT_EQ(f.Contenedor(LineaItem(0))->Controles<QLineEdit>().size(), 0);
 }
 
 TEST(DisposicionVista, UnaListaSobreUnaFechaEsUnEditorDeFechaYSobreUnCampoInexistenteNoTieneControl)
@@ -137,9 +137,9 @@ TEST(DisposicionVista, GrillaABMSinBotonAgregarOcultaElAgregarYSubeElModificar)
     ASSERT_NE(abm, nullptr);
     EXPECT_EQ(dynamic_cast<TBoton&>(*abm->Hijo(1)).Titulo(), "OCULTAR");
     const QList<QPushButton*> botones =
-        f.Contenedor(LineaItem(0))->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+        f.Contenedor(LineaItem(0))->Controles<QPushButton>();
     ASSERT_EQ(botones.size(), 2);
-    auto* grilla = f.Contenedor(LineaItem(0))->findChild<DataGrid*>();
+    auto* grilla = f.Contenedor(LineaItem(0))->Control<DataGrid>();
     ASSERT_NE(grilla, nullptr);
     EXPECT_EQ(botones[0]->text(), "&Modificar");
     EXPECT_EQ(botones[0]->y(), grilla->y());
@@ -155,9 +155,9 @@ TEST(DisposicionVista, EnSoloLecturaLaGrillaABMOfreceVerLaFilaActual)
                                              {"Ancho", "400"},
                                              {"Alto", "100"}}))));
     TPanelContenedor* c = f.Contenedor(LineaItem(0));
-    const QList<QPushButton*> botones = c->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+    const QList<QPushButton*> botones = c->Controles<QPushButton>();
     ASSERT_EQ(botones.size(), 3);
-    auto* grilla = c->findChild<DataGrid*>();
+    auto* grilla = c->Control<DataGrid>();
     auto* abm = dynamic_cast<TGrillaABMCompuesto*>(c->Item().get());
     EXPECT_EQ(botones[0]->text(), "&Ver formulario de la fila actual");
     EXPECT_TRUE(botones[0]->isEnabled());

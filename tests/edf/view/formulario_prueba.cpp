@@ -126,13 +126,13 @@ QWidget* Formulario::Control(int linea, int indice) const
     TPanelContenedor* contenedor = Contenedor(linea);
     if (!contenedor)
         return nullptr;
-    return contenedor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(indice);
+    return contenedor->Controles().value(indice);
 }
 
 QWidget* Formulario::PorNombre(const QString& nombreAccesible) const
 {
     for (QWidget* w : vista_->PanelCompuesto()->findChildren<QWidget*>()) {
-        if (w->accessibleName() == nombreAccesible && qobject_cast<TPanelContenedor*>(w->parentWidget()))
+        if (w->accessibleName() == nombreAccesible && TPanelContenedor::De(w))
             return w;
     }
     return nullptr;

@@ -309,7 +309,7 @@ TEST_F(PuntosModales, ElTamanoSigueAlContenidoYALaPantalla)
         EnLaVentana([&](TfrmPuntoModal& v) {
             tamano = v.size();
             QWidget* contenido = v.Vista().PanelCompuesto();
-            for (QWidget* c : contenido->findChildren<TPanelContenedor*>(Qt::FindDirectChildrenOnly)) {
+            for (TPanelContenedor* c : contenido->findChildren<TPanelContenedor*>(Qt::FindDirectChildrenOnly)) {
                 fondo = std::max(fondo, c->geometry().bottom() + 1);
                 if (anchoContenido == 0)
                     anchoContenido = c->width();
