@@ -2,6 +2,7 @@
 
 #include "EscritorZip.h"
 #include "FalloGeneracion.h"
+#include "PunterosZip.h"
 #include "FControlador.h"
 #include "atomic_file.h"
 #include "errors.h"
@@ -58,16 +59,6 @@ void registrar(const char* funcion, const QString& texto)
 {
     cfRegistrar(QStringLiteral("FControlador.%1: %2").arg(QLatin1String(funcion), texto));
 }
-
-struct CerrarSinEscribir {
-    void operator()(zip_t* zip) const { zip_discard(zip); }
-};
-using ArchivoZip = std::unique_ptr<zip_t, CerrarSinEscribir>;
-
-struct CerrarEntrada {
-    void operator()(zip_file_t* entrada) const { zip_fclose(entrada); }
-};
-using EntradaZip = std::unique_ptr<zip_file_t, CerrarEntrada>;
 
 QString errorDeZip(zip_t* zip)
 {

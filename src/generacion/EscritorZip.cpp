@@ -1,6 +1,7 @@
 #include "EscritorZip.h"
 
 #include "ArchivoAtomico.h"
+#include "PunterosZip.h"
 
 #include <zip.h>
 
@@ -18,16 +19,6 @@ namespace {
 {
     throw EFalloZip(razon);
 }
-
-struct CerrarSinEscribir {
-    void operator()(zip_t* zip) const { zip_discard(zip); }
-};
-using ArchivoZip = std::unique_ptr<zip_t, CerrarSinEscribir>;
-
-struct LiberarFuente {
-    void operator()(zip_source_t* fuente) const { zip_source_free(fuente); }
-};
-using FuenteZip = std::unique_ptr<zip_source_t, LiberarFuente>;
 
 // An entry whose deflated bytes come from the compressor: the archive
 // library copies them as they are, with their size and CRC.
