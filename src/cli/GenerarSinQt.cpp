@@ -5,6 +5,7 @@
 #include "GeneracionFicha.h"
 #include "RutasPrograma.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +115,9 @@ std::optional<int> generarSinQt(int argc, char** argv)
     if (existe(destino->archivo) && !destino->reemplazar)
         return fallar("El archivo " + destino->archivo + " ya existe. Use --reemplazar para sobrescribirlo.");
 
+    // Its only connections compact one table each and gain nothing from a
+    // lookaside pool, whose setting up touches every page of it.
+    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
     // Progress lines only for a person watching the terminal.
     TAvisosGeneracion avisos;
     if (::isatty(STDERR_FILENO) == 1)

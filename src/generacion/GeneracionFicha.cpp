@@ -4,6 +4,7 @@
 #include "BloqueoCarpeta.h"
 #include "EscritorZip.h"
 #include "FalloGeneracion.h"
+#include "zip_library.h"
 
 #include <sqlite3.h>
 
@@ -20,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -313,6 +315,9 @@ void generarFichaCompactada(const std::string& origen, const std::string& archiv
 void generarFichaDeCarpeta(const std::string& carpeta, const std::string& archivo, const TAvisosGeneracion& avisos)
 {
     informar(avisos, 0, "Desconectando la ficha actual...");
+    // The archive library (with the libraries it needs) is loaded while the
+    // tables are compacted, not after.
+    const std::jthread cargarZip(preloadZipLibrary);
     std::error_code error;
     if (!fs::is_directory(carpeta, error))
         throw EFalloGeneracion("No se puede conectar a la carpeta \"" + carpeta + "\": no existe.",
