@@ -1,5 +1,7 @@
 #include "ArchivoAtomico.h"
 
+#include "RutasPrograma.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -27,15 +29,9 @@ bool procesoVivo(long long pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
-// An absolute path without "." or ".." parts, doubled separators or a
-// trailing separator.
 fs::path limpia(const fs::path& ruta)
 {
-    std::error_code error;
-    fs::path absoluta = fs::absolute(ruta, error).lexically_normal();
-    if (absoluta.has_relative_path() && absoluta.filename().empty())
-        absoluta = absoluta.parent_path();
-    return absoluta;
+    return rutas_programa::rutaAbsolutaLimpia(ruta.string());
 }
 
 // Follows every link of the path to the file a write should replace. A link

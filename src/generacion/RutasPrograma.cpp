@@ -15,16 +15,6 @@ std::string conSeparador(std::string carpeta)
     return carpeta;
 }
 
-// An absolute path without "." or ".." parts or a trailing separator.
-std::string limpia(const fs::path& ruta)
-{
-    std::error_code error;
-    fs::path absoluta = fs::absolute(ruta, error).lexically_normal();
-    if (absoluta.has_relative_path() && absoluta.filename().empty())
-        absoluta = absoluta.parent_path();
-    return absoluta.string();
-}
-
 std::string variable(const char* nombre)
 {
     const char* valor = std::getenv(nombre);
@@ -34,7 +24,7 @@ std::string variable(const char* nombre)
 std::string carpetaForzada(const char* nombre)
 {
     const std::string forzada = variable(nombre);
-    return forzada.empty() ? std::string() : conSeparador(limpia(forzada));
+    return forzada.empty() ? std::string() : conSeparador(rutas_programa::rutaAbsolutaLimpia(forzada));
 }
 
 bool existe(const std::string& ruta)
@@ -51,13 +41,23 @@ std::string carpetaInstalada(const std::string& ejecutable)
 {
     if (existe(ejecutable + rutas_programa::kFormulario))
         return {};  // a portable folder
-    const std::string compartida = conSeparador(limpia(ejecutable + "../share/quillane"));
+    const std::string compartida =
+        conSeparador(rutas_programa::rutaAbsolutaLimpia(ejecutable + "../share/quillane"));
     return existe(compartida + rutas_programa::kFormulario) ? compartida : std::string();
 }
 
 }  // namespace
 
 namespace rutas_programa {
+
+std::string rutaAbsolutaLimpia(const std::string& ruta)
+{
+    std::error_code error;
+    fs::path absoluta = fs::absolute(ruta, error).lexically_normal();
+    if (absoluta.has_relative_path() && absoluta.filename().empty())
+        absoluta = absoluta.parent_path();
+    return absoluta.string();
+}
 
 std::string carpetaDelEjecutable()
 {
@@ -91,12 +91,12 @@ std::string carpetaDeUsuarioXdg()
     std::string base = variable("XDG_DATA_HOME");
     if (base.empty() || base.front() != '/')
         base = variable("HOME") + "/.local/share";
-    return conSeparador(limpia(base + '/' + kOrganizacion + '/' + kAplicacion));
+    return conSeparador(rutaAbsolutaLimpia(base + '/' + kOrganizacion + '/' + kAplicacion));
 }
 
 bool datosPorUsuario(const std::string& ejecutable, const std::function<std::string()>& carpetaDeUsuario)
 {
-    return limpia(rutaDatos(ejecutable, carpetaDeUsuario)) != limpia(rutaAplicacion(ejecutable));
+    return rutaAbsolutaLimpia(rutaDatos(ejecutable, carpetaDeUsuario)) != rutaAbsolutaLimpia(rutaAplicacion(ejecutable));
 }
 
 }  // namespace rutas_programa

@@ -20,6 +20,10 @@ inline constexpr const char* kFormulario = "Quillane.edf";             // marks 
 inline constexpr const char* kFichaDelSistema = "Ficha del Sistema";   // in the data folder
 inline constexpr const char* kFichaEnBlanco = "AddFiles.ZireZuzuz";    // in the program folder
 
+// An absolute path without "." or ".." parts, doubled separators or a
+// trailing separator (links are not followed).
+std::string rutaAbsolutaLimpia(const std::string& ruta);
+
 // The folder of the running executable.
 std::string carpetaDelEjecutable();
 
