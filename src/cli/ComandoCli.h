@@ -2,19 +2,14 @@
 // The headless program's commands. Each command lives in a file of its own
 // (comando_<nombre>.cpp) and is listed once in the table of comandos.cpp.
 
+#include "SalidaCli.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
 #include <vector>
 
-// Exit status of quillane-cli.
-enum TSalidaCli : int {
-    SalidaTerminada = 0,
-    SalidaFallida = 1,      // the operation failed; the reason is on standard error
-    SalidaUsoIncorrecto = 2,
-    SalidaFaltanDatos = 3,  // requeridos: the record lacks required information
-};
 
 struct TConsolaCli {
     QTextStream& salida;

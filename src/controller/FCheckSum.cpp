@@ -1,8 +1,8 @@
 #include "FCheckSum.h"
 
+#include "AdaptadorGeneracion.h"
 #include "FControlador.h"
 #include "MensajesFicha.h"
-#include "atomic_file.h"
 #include "errors.h"
 
 #include <QDir>
@@ -16,19 +16,10 @@ void registrar(const char* funcion, const QString& texto)
     cfRegistrar(QStringLiteral("FControlador.%1: %2").arg(QLatin1String(funcion), texto));
 }
 
-// The file of that name in the folder. Table names ignore letter case, so a
-// record zipped as "DOCENTES.NX1" holds its teacher table all the same.
+// The file of that name in the folder, letter case ignored.
 QString rutaEn(const QString& carpeta, const char* archivo)
 {
-    const QDir dir(carpeta);
-    const QString nombre = QLatin1String(archivo);
-    if (!QFileInfo::exists(dir.filePath(nombre))) {
-        for (const QString& presente : dir.entryList(QDir::Files | QDir::Hidden)) {
-            if (presente.compare(nombre, Qt::CaseInsensitive) == 0)
-                return dir.filePath(presente);
-        }
-    }
-    return dir.filePath(nombre);
+    return QFile::decodeName(rutaEnCarpeta(rutaNativa(carpeta), archivo).c_str());
 }
 
 QString codigoDeIntegridad(const QString& carpeta)
@@ -56,37 +47,19 @@ QString primeraLinea(const QString& ruta)
     return QString::fromLatin1(linea);
 }
 
-bool contenidoIgual(const QString& ruta, const QByteArray& contenido)
-{
-    QFile archivo(ruta);
-    return archivo.open(QIODevice::ReadOnly) && archivo.size() == contenido.size() && archivo.readAll() == contenido;
-}
-
 }  // namespace
 
 QString cfCodigoIntegridad(qint64 tamanioDocentes)
 {
-    return QStringLiteral("%1").arg(tamanioDocentes, 8, 16, QLatin1Char('0')).toUpper();
+    return QString::fromLatin1(codigoIntegridad(tamanioDocentes).c_str());
 }
 
 QString cfGenerarCheckSum(const QString& carpeta)
 {
-    registrar("cfGenerarCheckSum", QStringLiteral("Realizando la operación de sumatoria de chequeo"));
-    const QString codigo = codigoDeIntegridad(carpeta);
-    registrar("cfGenerarCheckSum", QStringLiteral("Resultado de la operación de sumatoria de chequeo: ") + codigo);
-
-    // Written whole or not at all: a record saved after a failed write keeps
-    // its previous, still matching, code. A file that already holds it
-    // stays as it is.
-    const QString ruta = rutaEn(carpeta, kArchivoCheckSum);
-    const QByteArray contenido = codigo.toLatin1() + "\r\n";
-    if (contenidoIgual(ruta, contenido))
-        return codigo;
-    QString razon;
-    if (!AtomicFile::writeWhole(ruta, contenido, &razon)) {
-        registrar("cfGenerarCheckSum", QStringLiteral("Error: ") + razon);
-        throw EError(QStringLiteral("No se pudo guardar el archivo de sumatoria de chequeo en ") + carpeta);
-    }
+    QString codigo;
+    conFallosDelPrograma([&] {
+        codigo = QString::fromLatin1(generarCheckSum(rutaNativa(carpeta), avisosDelPrograma({})).c_str());
+    });
     return codigo;
 }
 

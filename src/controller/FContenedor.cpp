@@ -1,6 +1,8 @@
 #include "FContenedor.h"
 
-#include "CompresorEntradas.h"
+#include "EscritorZip.h"
+#include "FalloGeneracion.h"
+#include "PunterosZip.h"
 #include "FControlador.h"
 #include "atomic_file.h"
 #include "errors.h"
@@ -24,8 +26,7 @@
 
 namespace {
 
-const QString kErrorCompresion =
-    QStringLiteral("La operación de compresión no pudo ser completada. Por favor vuelva a intentarla.");
+const QString kErrorCompresion = QString::fromUtf8(kMensajeErrorCompresion);
 const QString kErrorDescompresion =
     QStringLiteral("La operación de descompresión no pudo ser completada. Por favor vuelva a intentarla.");
 
@@ -58,16 +59,6 @@ void registrar(const char* funcion, const QString& texto)
 {
     cfRegistrar(QStringLiteral("FControlador.%1: %2").arg(QLatin1String(funcion), texto));
 }
-
-struct CerrarSinEscribir {
-    void operator()(zip_t* zip) const { zip_discard(zip); }
-};
-using ArchivoZip = std::unique_ptr<zip_t, CerrarSinEscribir>;
-
-struct CerrarEntrada {
-    void operator()(zip_file_t* entrada) const { zip_fclose(entrada); }
-};
-using EntradaZip = std::unique_ptr<zip_file_t, CerrarEntrada>;
 
 QString errorDeZip(zip_t* zip)
 {
@@ -121,249 +112,29 @@ QFileInfoList archivosDeLaMascara(const QString& mascara, const QString& archivo
     return archivos;
 }
 
-// An entry whose deflated bytes come from the compressor: the archive
-// library copies them as they are, with their size and CRC.
-struct FuenteComprimida {
-    TCompresorEntradas* compresor;
-    int numero;
-    struct stat datos {};
-    std::size_t leidos = 0;
-    bool esperada = false;
-    zip_error_t error{};
-};
-
-// The permissions a new file does not get.
-mode_t mascaraDePermisos()
-{
-    static const mode_t mascara = [] {
-        const mode_t actual = ::umask(0);
-        ::umask(actual);
-        return actual;
-    }();
-    return mascara;
-}
-
-// Waits (keeping the window painted) for the entry's compression.
-bool esperarComprimida(FuenteComprimida& f)
-{
-    if (f.esperada)
-        return true;
-    while (!f.compresor->esperar(f.numero, 50))
-        cfProcesarMensajes();
-    const TEntradaComprimida& entrada = f.compresor->entrada(f.numero);
-    if (!entrada.fallo.isEmpty()) {
-        zip_error_set(&f.error, ZIP_ER_READ, 0);
-        return false;
-    }
-    if (entrada.sinArchivo) {
-        f.datos.st_mode = S_IFREG | (0666 & ~mascaraDePermisos());
-        f.datos.st_mtime = time_t(entrada.encolada);
-    } else if (::stat(QFile::encodeName(entrada.ruta).constData(), &f.datos) != 0) {
-        zip_error_set(&f.error, ZIP_ER_READ, 0);
-        return false;
-    }
-    f.esperada = true;
-    return true;
-}
-
-zip_int64_t leerFuenteComprimida(void* datos, void* destino, zip_uint64_t largo, zip_source_cmd_t orden)
-{
-    auto* f = static_cast<FuenteComprimida*>(datos);
-    switch (orden) {
-    case ZIP_SOURCE_OPEN:
-        f->leidos = 0;
-        return esperarComprimida(*f) ? 0 : -1;
-    case ZIP_SOURCE_READ: {
-        const TEntradaComprimida& entrada = f->compresor->entrada(f->numero);
-        const std::size_t n = std::min<std::size_t>(std::size_t(largo), entrada.largo - f->leidos);
-        std::memcpy(destino, entrada.datos.get() + f->leidos, n);
-        f->leidos += n;
-        return zip_int64_t(n);
-    }
-    case ZIP_SOURCE_CLOSE:
-        return 0;
-    case ZIP_SOURCE_STAT: {
-        if (!esperarComprimida(*f))
-            return -1;
-        auto* estado = ZIP_SOURCE_GET_ARGS(zip_stat_t, destino, largo, &f->error);
-        if (!estado)
-            return -1;
-        const TEntradaComprimida& entrada = f->compresor->entrada(f->numero);
-        zip_stat_init(estado);
-        estado->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
-        estado->size = entrada.tamanio;
-        estado->comp_size = entrada.largo;
-        estado->comp_method = ZIP_CM_DEFLATE;
-        estado->crc = entrada.crc;
-        estado->mtime = f->datos.st_mtime;
-        return sizeof(*estado);
-    }
-    case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
-        // As the library describes a file it deflates itself at the
-        // strongest level: a Unix regular file, "maximum compression".
-        if (!esperarComprimida(*f))
-            return -1;
-        auto* atributos = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, destino, largo, &f->error);
-        if (!atributos)
-            return -1;
-        zip_file_attributes_init(atributos);
-        atributos->valid = ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES |
-                           ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
-        atributos->host_system = ZIP_OPSYS_UNIX;
-        atributos->external_file_attributes = zip_uint32_t(f->datos.st_mode) << 16;
-        atributos->general_purpose_bit_flags = 0x02;
-        atributos->general_purpose_bit_mask = 0x06;
-        return sizeof(*atributos);
-    }
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&f->error, destino, largo);
-    case ZIP_SOURCE_FREE:
-        zip_error_fini(&f->error);
-        delete f;
-        return 0;
-    case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
-    default:
-        zip_error_set(&f->error, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
-    }
-}
-
-void agregarEntrada(zip_t* zip, TCompresorEntradas& compresor, int numero)
-{
-    const QString ruta = compresor.entrada(numero).ruta;
-    auto* datos = new FuenteComprimida{&compresor, numero};
-    zip_error_init(&datos->error);
-    zip_source_t* origen = zip_source_function(zip, &leerFuenteComprimida, datos);
-    if (!origen) {
-        delete datos;
-        fallar(ruta + QStringLiteral(": ") + errorDeZip(zip));
-    }
-    const zip_int64_t indice =
-        zip_file_add(zip, QFileInfo(ruta).fileName().toUtf8().constData(), origen, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (indice < 0) {
-        zip_source_free(origen);
-        fallar(ruta + QStringLiteral(": ") + errorDeZip(zip));
-    }
-}
-
-struct LiberarFuente {
-    void operator()(zip_source_t* fuente) const { zip_source_free(fuente); }
-};
-using FuenteZip = std::unique_ptr<zip_source_t, LiberarFuente>;
-
-FuenteZip nuevaFuenteEnMemoria()
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    FuenteZip fuente(zip_source_buffer_create(nullptr, 0, 0, &error));
-    if (!fuente) {
-        const QString razon = QString::fromLocal8Bit(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        fallar(razon);
-    }
-    return fuente;
-}
-
-// Every byte of an archive written into a memory source.
-QByteArray contenidoDeFuente(zip_source_t* fuente)
-{
-    zip_stat_t datos;
-    zip_stat_init(&datos);
-    if (zip_source_stat(fuente, &datos) < 0 || !(datos.valid & ZIP_STAT_SIZE) || zip_source_open(fuente) < 0)
-        fallar(QString::fromLocal8Bit(zip_error_strerror(zip_source_error(fuente))));
-    QByteArray bytes(qsizetype(datos.size), Qt::Uninitialized);
-    const zip_int64_t leidos = zip_source_read(fuente, bytes.data(), datos.size);
-    zip_source_close(fuente);
-    if (leidos != zip_int64_t(datos.size))
-        fallar(QString::fromLocal8Bit(zip_error_strerror(zip_source_error(fuente))));
-    return bytes;
-}
-
 // Files are compressed on every core (a prepared entry's content made
 // there first), then written one after the other as the archive takes them.
 void escribirArchivo(const QFileInfoList& archivos, const QString& archivoDestino,
                      const std::vector<TEntradaPreparada>* preparadas = nullptr)
 {
-    const QFileInfo destino(archivoDestino);
-    if (!destino.absoluteDir().exists())
-        fallar(QStringLiteral("No existe la carpeta de ") + archivoDestino);
-    if (destino.exists() && !destino.isWritable())
-        fallar(QStringLiteral("No se puede reemplazar ") + archivoDestino);
-
-    // The archive is built under a temporary name beside the record file (the
-    // file a link points to) and takes its name only when complete and on the
-    // disk: the previous record survives any failure.
-    AtomicFile nuevo(archivoDestino);
-    if (!nuevo.open())
-        fallar(nuevo.errorString());
-
     // Every entry in the archive's order: the files, then the prepared ones.
-    std::vector<TEntradaPreparada> todas;
+    std::vector<TEntradaZip> todas;
     for (const QFileInfo& archivo : archivos)
-        todas.push_back({archivo.filePath(), {}, {}});
-    if (preparadas)
-        todas.insert(todas.end(), preparadas->begin(), preparadas->end());
-    // The largest files are compressed first, so that the cores finish
-    // together instead of one of them taking a large table last.
-    std::vector<std::size_t> orden(todas.size());
-    std::vector<qint64> tamanios(todas.size(), 0);
-    for (std::size_t i = 0; i < todas.size(); ++i) {
-        orden[i] = i;
-        if (!todas[i].sinArchivo)
-            tamanios[i] = QFileInfo(todas[i].ruta).size();
-    }
-    std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) { return tamanios[a] > tamanios[b]; });
-    TCompresorEntradas compresor(TCompresorEntradas::hilosAdecuados());
-    std::vector<int> numeros(todas.size());
-    for (const std::size_t i : orden)
-        numeros[i] = compresor.agregar(todas[i].ruta, todas[i].preparar, todas[i].sinArchivo);
+        todas.push_back({QFile::encodeName(archivo.filePath()).toStdString(), {}, {}});
     if (preparadas) {
-        // Each entry's end seen here, in order, where a failure may still
-        // stop everything before the archive is written.
-        for (std::size_t i = 0; i < preparadas->size(); ++i) {
-            const int numero = numeros[archivos.size() + i];
-            while (!compresor.esperar(numero, 50))
-                cfProcesarMensajes();
-            const TEntradaPreparada& entrada = (*preparadas)[i];
-            const QString fallo = compresor.entrada(numero).fallo;
+        for (const TEntradaPreparada& entrada : *preparadas) {
+            std::function<void(const std::string&)> alTerminar;
             if (entrada.alTerminar)
-                entrada.alTerminar(fallo);
-            else if (!fallo.isEmpty())
-                fallar(entrada.ruta + QStringLiteral(": ") + fallo);
+                alTerminar = [&entrada](const std::string& fallo) { entrada.alTerminar(QString::fromUtf8(fallo)); };
+            todas.push_back({QFile::encodeName(entrada.ruta).toStdString(), entrada.preparar, alTerminar,
+                             entrada.sinArchivo});
         }
     }
-
-    // The archive is laid out in memory (it holds the deflated bytes, a
-    // fraction of the record) and written to the temporary file in one go:
-    // the library's own temporary file beside it, and the random name it
-    // draws for it, are not needed.
-    FuenteZip memoria(nuevaFuenteEnMemoria());
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_keep(memoria.get());  // read back once the archive is closed
-    ArchivoZip zip(zip_open_from_source(memoria.get(), ZIP_TRUNCATE, &error));
-    if (!zip) {
-        zip_source_free(memoria.get());  // the reference the archive did not take
-        const QString razon = QString::fromLocal8Bit(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        fallar(razon);
+    try {
+        escribirArchivoZip(todas, QFile::encodeName(archivoDestino).toStdString(), [] { cfProcesarMensajes(); });
+    } catch (const EFalloZip& fallo) {
+        fallar(QString::fromUtf8(fallo.what()));
     }
-    for (const int numero : numeros)
-        agregarEntrada(zip.get(), compresor, numero);
-    if (zip_close(zip.get()) < 0) {
-        QString razon = errorDeZip(zip.get());
-        for (const int numero : numeros) {
-            const TEntradaComprimida& entrada = compresor.entrada(numero);
-            if (!entrada.fallo.isEmpty())
-                razon += QStringLiteral("; %1: %2").arg(entrada.ruta, entrada.fallo);
-        }
-        fallar(razon);
-    }
-    zip.release();  // zip_close freed it
-    if (!nuevo.write(contenidoDeFuente(memoria.get())) || !nuevo.commit())
-        fallar(nuevo.errorString());
 }
 
 // ---------------------------------------------------------------- reading

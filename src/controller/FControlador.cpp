@@ -3,6 +3,8 @@
 #include "ArchivosInstalacion.h"
 #include "ConfiguracionSistema.h"
 #include "ObjetosPrograma.h"
+#include "FalloGeneracion.h"
+#include "RutasPrograma.h"
 #include "errors.h"
 
 #include <QCoreApplication>
@@ -130,9 +132,7 @@ QString cfMensajeParaUsuario(const EError& error)
         return error.mensaje();
     registrar("cfMensajeParaUsuario",
               QStringLiteral("Error del motor de base de datos %1: %2").arg(motor->codigo()).arg(error.mensaje()));
-    return QStringLiteral("La base de datos de la ficha no pudo completar la operación (código %1). Si el problema "
-                          "persiste, contáctese con el Soporte Técnico.")
-        .arg(motor->codigo());
+    return QString::fromUtf8(mensajeDeErrorDelMotor(motor->codigo()));
 }
 
 void cfRegistrar(const QString& mensaje)
@@ -159,66 +159,34 @@ QString cfUltimaEntrada()
 
 namespace {
 
-QString carpetaForzada(const char* variable)
-{
-    const QString forzada = qEnvironmentVariable(variable);
-    if (forzada.isEmpty())
-        return {};
-    return conSeparador(QDir::cleanPath(QDir(forzada).absolutePath()));
-}
-
 QString carpetaEjecutable()
 {
     if (QCoreApplication::instance())
         return conSeparador(QCoreApplication::applicationDirPath());
-    return conSeparador(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2));
+    return QFile::decodeName(rutas_programa::carpetaDelEjecutable().c_str());
 }
 
-// <prefix>/share/quillane/ of an installed program whose executable lies in
-// <prefix>/bin/, when it holds the form definition; empty otherwise. Found
-// relative to the executable, so a tree installed under DESTDIR or moved
-// elsewhere still finds its files.
-QString carpetaInstalada()
-{
-    const QString ejecutable = carpetaEjecutable();
-    if (QFileInfo::exists(ejecutable + ArchivosInstalacion::Formulario))
-        return {};  // a portable folder
-    const QString compartida =
-        conSeparador(QDir::cleanPath(ejecutable + QStringLiteral("../share/quillane")));
-    if (QFileInfo::exists(compartida + ArchivosInstalacion::Formulario))
-        return compartida;
-    return {};
-}
-
-QString carpetaDeUsuario()
+std::string carpetaDeUsuario()
 {
     // The desktop's application data location for this program's names,
     // the same for the window program and the command-line one whatever
     // name the running executable has.
-    return conSeparador(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
-                        ConfiguracionSistema::Organizacion + QLatin1Char('/') + ConfiguracionSistema::Aplicacion);
+    return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
+                             ConfiguracionSistema::Organizacion + QLatin1Char('/') + ConfiguracionSistema::Aplicacion)
+        .toStdString();
 }
 
 }  // namespace
 
 QString cfRutaAplicacion()
 {
-    if (const QString forzada = carpetaForzada("QUILLANE_CARPETA_PROGRAMA"); !forzada.isEmpty())
-        return forzada;
-    if (const QString instalada = carpetaInstalada(); !instalada.isEmpty())
-        return instalada;
-    return carpetaEjecutable();
+    return QFile::decodeName(rutas_programa::rutaAplicacion(QFile::encodeName(carpetaEjecutable()).toStdString()).c_str());
 }
 
 QString cfRutaDatos()
 {
-    if (const QString forzada = carpetaForzada("QUILLANE_CARPETA_DATOS"); !forzada.isEmpty())
-        return forzada;
-    const bool instalado = qEnvironmentVariableIsEmpty("QUILLANE_CARPETA_PROGRAMA") && !carpetaInstalada().isEmpty();
-    const QString programa = cfRutaAplicacion();
-    if (!instalado && QFileInfo(programa).isWritable())
-        return programa;
-    return carpetaDeUsuario();
+    return QFile::decodeName(
+        rutas_programa::rutaDatos(QFile::encodeName(carpetaEjecutable()).toStdString(), carpetaDeUsuario).c_str());
 }
 
 bool cfDatosPorUsuario()

@@ -1,8 +1,9 @@
 #include "atomic_file.h"
 
+#include "ArchivoAtomico.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <csignal>
@@ -14,40 +15,6 @@
 
 namespace {
 
-QString marker(const QString& target)
-{
-    return QFileInfo(target).fileName() + QStringLiteral(".quillane-");
-}
-
-bool processAlive(qint64 pid)
-{
-    if (pid <= 0)
-        return true;  // not ours to judge
-    // A process of another user answers EPERM: it is alive.
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
-}
-
-// Follows every link of the path to the file a write should replace. A link
-// to nothing yields the path the new file will take.
-QString resolvedTarget(const QString& path)
-{
-    QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    for (int depth = 0; info.isSymLink() && depth < 40; ++depth) {
-        const QString next = info.symLinkTarget();
-        if (next.isEmpty())
-            break;
-        info = QFileInfo(next);
-    }
-    return info.absoluteFilePath();
-}
-
-mode_t currentUmask()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -57,39 +24,17 @@ QString systemError()
 
 QString temporaries::patternBeside(const QString& target)
 {
-    const QFileInfo info(target);
-    return info.absolutePath() + QLatin1Char('/') + marker(target) + QString::number(::getpid()) +
-           QStringLiteral("-XXXXXX");
+    return QFile::decodeName(::temporales::patronJunto(QFile::encodeName(target).toStdString()).c_str());
 }
 
 bool temporaries::isTemporaryOf(const QString& path, const QString& target)
 {
-    const QFileInfo info(path);
-    return info.absolutePath() == QFileInfo(target).absolutePath() &&
-           info.fileName().startsWith(marker(target));
+    return ::temporales::esTemporalDe(QFile::encodeName(path).toStdString(), QFile::encodeName(target).toStdString());
 }
 
 void temporaries::removeStale(const QString& target)
 {
-    const QFileInfo info(target);
-    const QString prefix = marker(target);
-    QDir folder(info.absolutePath());
-    const QFileInfoList entries = folder.entryInfoList({prefix + QLatin1Char('*')},
-                                                       QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                           QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        // "<name>.quillane-<pid>-XXXXXX", possibly with a suffix of the
-        // library that wrote through it.
-        const QString rest = entry.fileName().mid(prefix.size());
-        bool ok = false;
-        const qint64 pid = rest.section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
-        if (!ok || processAlive(pid))
-            continue;
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.absoluteFilePath()).removeRecursively();
-        else
-            QFile::remove(entry.absoluteFilePath());
-    }
+    ::temporales::eliminarAbandonados(QFile::encodeName(target).toStdString());
 }
 
 bool exchangePaths(const QString& first, const QString& second, QString* error)
@@ -115,98 +60,37 @@ bool exchangePaths(const QString& first, const QString& second, QString* error)
     return false;
 }
 
-AtomicFile::AtomicFile(const QString& path) : target_(resolvedTarget(path)) {}
-
-AtomicFile::~AtomicFile()
+AtomicFile::AtomicFile(const QString& path)
+    : file_(std::make_unique<ArchivoAtomico>(QFile::encodeName(path).toStdString())),
+      target_(QFile::decodeName(file_->destino().c_str()))
 {
-    if (file_ && !committed_)
-        file_->remove();
 }
 
-bool AtomicFile::fail(const QString& reason)
-{
-    error_ = reason;
-    if (file_) {
-        file_->close();
-        file_->remove();
-        file_.reset();
-    }
-    return false;
-}
+AtomicFile::~AtomicFile() = default;
 
 bool AtomicFile::open()
 {
-    struct stat state {};
-    const QByteArray native = QFile::encodeName(target_);
-    if (::stat(native.constData(), &state) == 0 && !S_ISREG(state.st_mode))
-        return fail(QStringLiteral("%1 no es un archivo común").arg(target_));
-    temporaries::removeStale(target_);
-
-    QTemporaryFile temporary(temporaries::patternBeside(target_));
-    temporary.setAutoRemove(false);
-    if (!temporary.open())
-        return fail(QStringLiteral("No se pudo crear un archivo temporal junto a %1: %2")
-                        .arg(target_, temporary.errorString()));
-    const QString name = temporary.fileName();
-    temporary.close();
-    file_ = std::make_unique<QFile>(name);
-    // Unbuffered: every write reaches the system at once and its failure is
-    // seen at once.
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return fail(file_->errorString());
-    return true;
+    return file_->abrir();
 }
 
 QString AtomicFile::temporaryPath() const
 {
-    return file_ ? file_->fileName() : QString();
+    return QFile::decodeName(file_->rutaTemporal().c_str());
 }
 
 bool AtomicFile::write(const QByteArray& bytes)
 {
-    if (!file_)
-        return false;
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const qint64 written = file_->write(data, left);
-        if (written <= 0)
-            return fail(QStringLiteral("No se pudo escribir %1: %2").arg(target_, file_->errorString()));
-        data += written;
-        left -= written;
-    }
-    return true;
+    return file_->escribir(bytes.constData(), std::size_t(bytes.size()));
 }
 
 bool AtomicFile::commit()
 {
-    if (!file_)
-        return false;
-    file_->close();
-    const QByteArray temporary = QFile::encodeName(file_->fileName());
-    const QByteArray native = QFile::encodeName(target_);
+    return file_->confirmar();
+}
 
-    // The content must be on the disk before it takes the target's name, or
-    // a power cut could leave an empty file where the old one was.
-    const int descriptor = ::open(temporary.constData(), O_RDWR | O_CLOEXEC);
-    if (descriptor < 0)
-        return fail(systemError());
-    struct stat previous {};
-    if (::stat(native.constData(), &previous) == 0)
-        ::fchmod(descriptor, previous.st_mode & 07777);
-    else
-        ::fchmod(descriptor, 0666 & ~currentUmask());
-    const bool synced = ::fsync(descriptor) == 0;
-    const int syncError = errno;
-    ::close(descriptor);
-    if (!synced) {
-        errno = syncError;
-        return fail(QStringLiteral("No se pudo asentar en el disco %1: %2").arg(target_, systemError()));
-    }
-    if (::rename(temporary.constData(), native.constData()) != 0)
-        return fail(QStringLiteral("No se pudo reemplazar %1: %2").arg(target_, systemError()));
-    committed_ = true;
-    return true;
+QString AtomicFile::errorString() const
+{
+    return QString::fromLocal8Bit(file_->error().c_str());
 }
 
 bool AtomicFile::writeWhole(const QString& path, const QByteArray& bytes, QString* error)

@@ -1,5 +1,5 @@
 #pragma once
-// Files replaced whole: the new content is written to a temporary file beside
+// Files replaced whole (the Qt face of ArchivoAtomico, src/generacion): the new content is written to a temporary file beside
 // the file it replaces and takes its name only once every byte has reached the
 // disk. A failure at any point leaves the previous file as it was and removes
 // the temporary one.
@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QString>
 #include <memory>
+
+class ArchivoAtomico;
 
 namespace temporaries {
 // Pattern for a temporary file or folder beside `target` (QTemporaryFile and
@@ -51,16 +53,12 @@ public:
     // Flushes, syncs and renames over the target. False leaves the target as
     // it was and the temporary file removed.
     bool commit();
-    QString errorString() const { return error_; }
+    QString errorString() const;
 
     // The whole operation on a byte block.
     static bool writeWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 private:
-    bool fail(const QString& reason);
-
+    std::unique_ptr<ArchivoAtomico> file_;
     QString target_;
-    QString error_;
-    std::unique_ptr<QFile> file_;
-    bool committed_ = false;
 };

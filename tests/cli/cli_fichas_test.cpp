@@ -5,7 +5,10 @@
 #include "ficha_instalada.h"
 
 #include "FControlador.h"
+#include "FGeneracion.h"
+#include "FOptimizacion.h"
 #include "InteraccionConsola.h"
+#include "NxFolderLock.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -275,4 +278,88 @@ TEST_F(Cli, TheProgramRunsTheCommandsOnTheProgramFolderOfItsEnvironment)
     ASSERT_TRUE(programa_.waitForFinished(60000));
     EXPECT_EQ(programa_.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(programa_.readAllStandardOutput()), "Válido\n");
+}
+
+namespace {
+
+// quillane-cli run as a process on the test's program folder, in the C
+// locale; its two streams as text.
+Resultado ejecutarPrograma(const QStringList& argumentos)
+{
+    QProcess proceso;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();  // carries the program folder
+    entorno.insert("LC_ALL", "C");
+    proceso.setProcessEnvironment(entorno);
+    proceso.start(QUILLANE_PROGRAM_DIR "/quillane-cli", argumentos);
+    EXPECT_TRUE(proceso.waitForFinished(60000));
+    return {proceso.exitCode(), QString::fromUtf8(proceso.readAllStandardOutput()),
+            QString::fromUtf8(proceso.readAllStandardError())};
+}
+
+}  // namespace
+
+// The program runs `generar` itself, without loading Qt, through the
+// generation the window program runs: the same record file, entry by entry.
+TEST_F(Cli, TheProgramGeneratesWithoutQtTheFileOfTheProgramsOwnGeneration)
+{
+    EXPECT_FALSE(readFile(QUILLANE_PROGRAM_DIR "/quillane-cli").contains("libQt6"));
+
+    const QString generada = programa.file("sin-qt.ql06");
+    const Resultado r = ejecutarPrograma({"generar", generada});
+    ASSERT_EQ(r.estado, 0) << r.errores.toStdString();
+    EXPECT_TRUE(r.errores.isEmpty());
+    EXPECT_EQ(r.salida, QStringLiteral("Ficha generada: %1 (%2)\n")
+                            .arg(generada, cfTextoTamanio(double(QFileInfo(generada).size()) / 1024.0)));
+    EXPECT_EQ(ejecutar({"verificar", generada}).salida, "Válido\n");
+
+    const QString conQt = programa.file("con-qt.ql06");
+    cfGenerarFichaOptimizadaDeCarpeta(sistema(), conQt);
+    esperarMismasEntradas(generada, conQt);
+    esperarTemporalesVacio();
+}
+
+// Every failure of `generar` reads as the command library's: the same exit
+// status and the same messages, whichever process runs it.
+TEST_F(Cli, TheProgramsGenerationFailsAsTheCommandLibrarys)
+{
+    const QString existente = programa.file("existente.ql06");
+    writeFile(existente, "anterior");
+    const QString carpeta = programa.file("carpeta.ql06");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString sistemaAparte = programa.file("Ficha aparte");
+    struct Caso {
+        const char* nombre;
+        QStringList argumentos;
+        std::function<void()> preparar;
+        std::function<void()> deshacer;
+    };
+    std::unique_ptr<NxFolderLock> bloqueo;
+    const std::vector<Caso> casos = {
+        {"destination is a folder", {"generar", carpeta, "--reemplazar"}, {}, {}},
+        {"destination exists", {"generar", existente}, {}, {}},
+        {"system record missing",
+         {"generar", programa.file("nueva.ql06")},
+         [&] { ASSERT_TRUE(QDir().rename(sistema(), sistemaAparte)); },
+         [&] { ASSERT_TRUE(QDir().rename(sistemaAparte, sistema())); }},
+        {"system record locked by the program",
+         {"generar", existente, "--reemplazar"},
+         [&] { bloqueo = std::make_unique<NxFolderLock>(sistema()); },
+         [&] { bloqueo.reset(); }},
+    };
+    for (const Caso& caso : casos) {
+        if (caso.preparar)
+            caso.preparar();
+        const Resultado enProceso = ejecutar(caso.argumentos);
+        const Resultado programa_ = ejecutarPrograma(caso.argumentos);
+        if (caso.deshacer)
+            caso.deshacer();
+        EXPECT_EQ(enProceso.estado, 1) << caso.nombre;
+        EXPECT_EQ(programa_.estado, enProceso.estado) << caso.nombre;
+        EXPECT_EQ(programa_.salida, enProceso.salida) << caso.nombre;
+        EXPECT_EQ(programa_.errores, enProceso.errores) << caso.nombre;
+        EXPECT_FALSE(programa_.errores.isEmpty()) << caso.nombre;
+    }
+    EXPECT_EQ(readFile(existente), "anterior");
+    EXPECT_FALSE(QFileInfo::exists(programa.file("nueva.ql06")));
+    esperarTemporalesVacio();
 }

@@ -42,6 +42,18 @@ inline std::map<QString, QByteArray> contenidoDeArchivo(const QString& archivo)
     return contenido(carpeta.path());
 }
 
+// Two record files with the same entries, each with the same bytes.
+inline void esperarMismasEntradas(const QString& obtenida, const QString& esperada)
+{
+    const auto esperado = contenidoDeArchivo(esperada);
+    const auto obtenido = contenidoDeArchivo(obtenida);
+    ASSERT_EQ(obtenido.size(), esperado.size());
+    for (const auto& [nombre, bytes] : esperado) {
+        ASSERT_TRUE(obtenido.count(nombre)) << nombre.toStdString();
+        EXPECT_TRUE(obtenido.at(nombre) == bytes) << nombre.toStdString();
+    }
+}
+
 inline QString apellido(TdmQuillane& modulo)
 {
     return modulo.consulta(QStringLiteral("nxqDocentes")).value(QStringLiteral("Apellido")).toString();

@@ -232,13 +232,7 @@ TEST_F(Generacion, GenerationWithOneCompressionMakesTheFileOfGenerationThenOptim
 
     // Every entry with the same bytes: tables compacted, integrity code of
     // the compacted teacher table.
-    const auto esperado = contenidoDeArchivo(enDosPasos);
-    const auto obtenido = contenidoDeArchivo(enUnPaso);
-    ASSERT_EQ(obtenido.size(), esperado.size());
-    for (const auto& [nombre, bytes] : esperado) {
-        ASSERT_TRUE(obtenido.count(nombre)) << nombre.toStdString();
-        EXPECT_TRUE(obtenido.at(nombre) == bytes) << nombre.toStdString();
-    }
+    esperarMismasEntradas(enUnPaso, enDosPasos);
     EXPECT_EQ(pasos.front(), (std::pair<int, QString>{0, "Desconectando la ficha actual..."}));
     EXPECT_EQ(pasos[1], (std::pair<int, QString>{30, "Generando el código de integridad..."}));
     EXPECT_EQ(pasos[2], (std::pair<int, QString>{30, "Optimizando segmento 1 de 26..."}));

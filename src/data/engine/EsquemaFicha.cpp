@@ -1,5 +1,7 @@
 #include "EsquemaFicha.h"
 
+#include "GeneracionFicha.h"
+
 #include "NxSqlite.h"
 #include "errors.h"
 
@@ -252,7 +254,7 @@ void crearCarpetaDeFicha(const QString& carpeta)
 
 bool esTablaDeFicha(const QString& nombre)
 {
-    return !nombre.startsWith(QLatin1Char('_')) && nombre.compare(QLatin1String("CheckSum"), Qt::CaseInsensitive) != 0;
+    return esNombreDeTablaDeFicha(nombre.toStdString());
 }
 
 QStringList filtrarTablasDeFicha(const QStringList& nombres)

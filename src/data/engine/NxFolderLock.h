@@ -7,6 +7,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class BloqueoCarpeta;  // the lock itself, without Qt (src/generacion)
+
 class NxFolderLock {
 public:
     // Raises EnxDatabaseError 10018 when another user holds the folder or
@@ -25,6 +29,5 @@ public:
     NxFolderLock& operator=(const NxFolderLock&) = delete;
 
 private:
-    QString path_;
-    int fd_ = -1;
+    std::unique_ptr<BloqueoCarpeta> lock_;
 };

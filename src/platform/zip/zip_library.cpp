@@ -7,6 +7,8 @@
 // window shows, for archives that only opening, saving or generating a
 // record touches.
 
+#include "zip_library.h"
+
 #include <zip.h>
 
 #include <dlfcn.h>
@@ -84,6 +86,11 @@ const ZipLibrary& zipLibrary()
 }
 
 }  // namespace
+
+void preloadZipLibrary()
+{
+    zipLibrary();
+}
 
 extern "C" {
 

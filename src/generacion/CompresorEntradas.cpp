@@ -1,16 +1,15 @@
 #include "CompresorEntradas.h"
 
-#include "errors.h"
-
-#include <QFile>
-#include <QThread>
-
 #include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +19,46 @@ namespace {
 constexpr int kNivel = 9;
 constexpr int kVentana = -MAX_WBITS;
 constexpr int kMemoria = MAX_MEM_LEVEL;
-constexpr qint64 kBloque = 256 * 1024;
+constexpr std::size_t kBloque = 256 * 1024;
+
+// A file read from start to end, closed when done.
+class ArchivoLeido {
+public:
+    explicit ArchivoLeido(const std::string& ruta) : descriptor_(::open(ruta.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~ArchivoLeido()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    ArchivoLeido(const ArchivoLeido&) = delete;
+    ArchivoLeido& operator=(const ArchivoLeido&) = delete;
+
+    bool abierto() const { return descriptor_ >= 0; }
+    std::size_t tamanio() const
+    {
+        struct stat datos {};
+        return ::fstat(descriptor_, &datos) == 0 ? std::size_t(datos.st_size) : 0;
+    }
+    // Fills the block unless the file ends first; -1 on a failure (errno).
+    ssize_t leer(unsigned char* bloque, std::size_t largo) const
+    {
+        std::size_t leidos = 0;
+        while (leidos < largo) {
+            const ssize_t n = ::read(descriptor_, bloque + leidos, largo - leidos);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -1;
+            if (n == 0)
+                break;
+            leidos += std::size_t(n);
+        }
+        return ssize_t(leidos);
+    }
+
+private:
+    int descriptor_;
+};
 
 }  // namespace
 
@@ -79,10 +117,10 @@ TCompresorEntradas::~TCompresorEntradas()
 
 int TCompresorEntradas::hilosAdecuados()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, 4);
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
 }
 
-int TCompresorEntradas::agregar(const QString& ruta, TPrepararContenido preparar, bool sinArchivo)
+int TCompresorEntradas::agregar(const std::string& ruta, TPrepararContenido preparar, bool sinArchivo)
 {
     auto entrada = std::make_unique<TEntradaComprimida>();
     entrada->ruta = ruta;
@@ -144,21 +182,21 @@ void TCompresorEntradas::trabajar()
 
 void TCompresorEntradas::comprimir(TEntradaComprimida& entrada, Deflador& deflador, unsigned char* leido)
 {
-    QFile archivo(entrada.ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        entrada.fallo = archivo.errorString();
+    const ArchivoLeido archivo(entrada.ruta);
+    if (!archivo.abierto()) {
+        entrada.fallo = std::strerror(errno);
         return;
     }
     z_stream* estado = deflador.nuevo();
     if (!estado) {
-        entrada.fallo = QStringLiteral("deflateInit2");
+        entrada.fallo = "deflateInit2";
         return;
     }
     z_stream& flujo = *estado;
     // Room for the whole result of a small file, else for a fifth of it
     // (table files seldom compress worse), grown as needed; left
     // uninitialised, so that room never written costs nothing.
-    const auto tamanio = uLong(std::max<qint64>(0, archivo.size()));
+    const auto tamanio = uLong(archivo.tamanio());
     std::size_t capacidad = std::max<std::size_t>(tamanio < kBloque * 4 ? deflateBound(&flujo, tamanio) : tamanio / 5,
                                                   4096);
     entrada.datos = std::make_unique_for_overwrite<unsigned char[]>(capacidad);
@@ -167,12 +205,12 @@ void TCompresorEntradas::comprimir(TEntradaComprimida& entrada, Deflador& deflad
     bool fin = false;
     while (resultado != Z_STREAM_END && !detener_) {
         if (flujo.avail_in == 0 && !fin) {
-            const qint64 n = archivo.read(reinterpret_cast<char*>(leido), kBloque);
+            const ssize_t n = archivo.leer(leido, kBloque);
             if (n < 0) {
-                entrada.fallo = archivo.errorString();
+                entrada.fallo = std::strerror(errno);
                 break;
             }
-            fin = n < kBloque;
+            fin = std::size_t(n) < kBloque;
             crc = crc32(crc, leido, uInt(n));
             entrada.tamanio += std::uint64_t(n);
             flujo.next_in = leido;
@@ -188,12 +226,12 @@ void TCompresorEntradas::comprimir(TEntradaComprimida& entrada, Deflador& deflad
         flujo.avail_out = uInt(std::min<std::size_t>(capacidad - flujo.total_out, kBloque));
         resultado = deflate(&flujo, fin ? Z_FINISH : Z_NO_FLUSH);
         if (resultado != Z_OK && resultado != Z_STREAM_END && resultado != Z_BUF_ERROR) {
-            entrada.fallo = QStringLiteral("deflate %1").arg(resultado);
+            entrada.fallo = "deflate " + std::to_string(resultado);
             break;
         }
     }
-    if (detener_ && entrada.fallo.isEmpty())
-        entrada.fallo = QStringLiteral("interrumpida");
+    if (detener_ && entrada.fallo.empty())
+        entrada.fallo = "interrumpida";
     entrada.largo = std::size_t(flujo.total_out);
     entrada.crc = std::uint32_t(crc);
 }
@@ -202,10 +240,9 @@ void TCompresorEntradas::comprimirContenido(TEntradaComprimida& entrada, Deflado
 {
     try {
         entrada.preparar([&](const char* bytes, std::size_t largo) { comprimirBytes(entrada, deflador, bytes, largo); });
-    } catch (const EError& e) {
-        entrada.fallo = e.mensaje();
     } catch (const std::exception& e) {
-        entrada.fallo = QString::fromLocal8Bit(e.what());
+        // The program's failures carry their message, UTF-8, as what().
+        entrada.fallo = e.what();
     }
 }
 
@@ -216,7 +253,7 @@ void TCompresorEntradas::comprimirBytes(TEntradaComprimida& entrada, Deflador& d
     const auto tamanio = uLong(largo);
     z_stream* estado = deflador.nuevo();
     if (!estado) {
-        entrada.fallo = QStringLiteral("deflateInit2");
+        entrada.fallo = "deflateInit2";
         return;
     }
     z_stream& flujo = *estado;
@@ -229,7 +266,7 @@ void TCompresorEntradas::comprimirBytes(TEntradaComprimida& entrada, Deflador& d
     flujo.next_out = entrada.datos.get();
     flujo.avail_out = uInt(capacidad);
     if (deflate(&flujo, Z_FINISH) != Z_STREAM_END)
-        entrada.fallo = QStringLiteral("deflate");
+        entrada.fallo = "deflate";
     entrada.largo = std::size_t(flujo.total_out);
     entrada.tamanio = tamanio;
     entrada.crc = std::uint32_t(crc32(crc32(0, nullptr, 0), datos, uInt(tamanio)));

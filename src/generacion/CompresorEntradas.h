@@ -5,8 +5,6 @@
 // archive writer takes each entry's compressed bytes, CRC and size once
 // ready. The bytes are those the archive library itself makes at that level.
 
-#include <QString>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -14,17 +12,18 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 // The content of an entry made on the worker that compresses it: handed to
 // `usar` while it lasts (a failure is an EError, whose message becomes the
-// entry's `fallo`).
+// entry's `fallo`). Paths and messages are UTF-8.
 using TUsarContenido = std::function<void(const char* bytes, std::size_t largo)>;
 using TPrepararContenido = std::function<void(const TUsarContenido& usar)>;
 
 struct TEntradaComprimida {
-    QString ruta;
+    std::string ruta;
     TPrepararContenido preparar;       // when set, the content (else the file's)
     // No file of that name holds the content (it is made in memory): the
     // entry is described as a file written when it was queued.
@@ -34,7 +33,7 @@ struct TEntradaComprimida {
     std::size_t largo = 0;                   // of this many bytes
     std::uint64_t tamanio = 0;         // bytes before compression
     std::uint32_t crc = 0;
-    QString fallo;                     // why it could not be compressed
+    std::string fallo;                 // why it could not be compressed
 };
 
 class TCompresorEntradas {
@@ -48,7 +47,7 @@ public:
     // Queues the file (complete on disk from here on), or the content
     // `preparar` makes (of no file on disk when `sinArchivo`); answers its
     // number.
-    int agregar(const QString& ruta, TPrepararContenido preparar = {}, bool sinArchivo = false);
+    int agregar(const std::string& ruta, TPrepararContenido preparar = {}, bool sinArchivo = false);
     // True once entry `numero` is done (compressed or failed), waiting at
     // most `milisegundos`.
     bool esperar(int numero, int milisegundos);
