@@ -32,6 +32,7 @@ class QPushButton;
 class TBoton;
 class QFrame;
 class TManejadorEntrada;
+class TIconoSeleccion;
 class TItemPuntoComponente;
 class TScrollBoxContenedor;
 
@@ -155,6 +156,7 @@ private:
     QPointer<QWidget> panelCompuesto_;
     BalloonHint* globo_ = nullptr;
     TManejadorEntrada* entrada_ = nullptr;
+    TIconoSeleccion* iconoSeleccion_ = nullptr;  // the selection boxes' icon, made with the first box
     bool panelPropio_ = false;
 
     bool seleccionMultiple_ = false;

@@ -7,6 +7,7 @@
 #include "PuntoDeItem.h"
 #include "RegistroPlantilla.h"
 #include "TBotonAjustado.h"
+#include "TIconoSeleccion.h"
 #include "TArchivoEDF.h"
 #include "TManejadorEntrada.h"
 #include "TMarcasControl.h"
@@ -343,10 +344,10 @@ void TVistaFormulario::ConfigurarCuadro(QLineEdit& edit, TItemPuntoComponente& a
     if (seleccion && edit.actions().isEmpty()) {
         // One icon for every box: the style reads it from image files.
         static const QIcon icono = edit.style()->standardIcon(QStyle::SP_FileDialogContentsView);
-        // Named before it is added: a change afterwards makes the box
-        // rebuild its side buttons.
         auto* elegir = new QAction(icono, QStringLiteral("Seleccionar"), &edit);
-        edit.addAction(elegir, QLineEdit::TrailingPosition);
+        if (!iconoSeleccion_)
+            iconoSeleccion_ = new TIconoSeleccion(this);
+        iconoSeleccion_->Instalar(edit, *elegir);
         connect(elegir, &QAction::triggered, this, [this, &edit] {
             if (AlSeleccionarCuadro)
                 AlSeleccionarCuadro(&edit);
