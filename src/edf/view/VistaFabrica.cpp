@@ -491,8 +491,8 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         auto& lista = static_cast<QComboBox&>(control);
         auto* lookup = dynamic_cast<IHojaListaDesplegableLookupPropiedades*>(&a);
         if (!FieldBinding::of(&lista)) {
-            auto* modelo = new LookupListModel(fuente(lookup->TablaLookup()), lookup->CampoClave(),
-                                               lookup->CampoLookup(), &lista);
+            auto* modelo = LookupListModel::shared(fuente(lookup->TablaLookup()), lookup->CampoClave(),
+                                                   lookup->CampoLookup(), &lista);
             bindLookupComboBox(&lista, modelo, fuente(hoja->Tabla()), hoja->Campo());
         }
         FieldBinding::of(&lista)->setReadOnly(soloLectura);

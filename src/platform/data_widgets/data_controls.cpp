@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 FieldBinding* bindLineEdit(QLineEdit* edit, DataSource* source, const QString& field)
 {
@@ -88,8 +89,13 @@ FieldBinding* bindRadioGroup(RadioGroup* group, DataSource* source, const QStrin
 FieldBinding* bindLookupComboBox(QComboBox* box, LookupListModel* list, DataSource* source, const QString& field)
 {
     box->setModel(list);
-    auto show = [box, list](const QVariant& value, Field*) { box->setCurrentIndex(list->rowOfKey(value)); };
-    auto read = [box, list]() -> QVariant { return list->keyAt(box->currentIndex()); };
+    // The list may be shared with other boxes and outlive this one, or go first.
+    auto show = [box, list = QPointer(list)](const QVariant& value, Field*) {
+        box->setCurrentIndex(list ? list->rowOfKey(value) : -1);
+    };
+    auto read = [box, list = QPointer(list)]() -> QVariant {
+        return list ? list->keyAt(box->currentIndex()) : QVariant();
+    };
     auto* binding = new FieldBinding(box, source, field, show, read, true);
     QObject::connect(box, &QComboBox::activated, binding, &FieldBinding::userChanged);
     // The list reloads after the field was shown: show the key again.

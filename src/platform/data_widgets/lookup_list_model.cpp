@@ -19,6 +19,18 @@ LookupListModel::LookupListModel(DataSource* source, QString keyField, QString l
     }
 }
 
+LookupListModel* LookupListModel::shared(DataSource* source, const QString& keyField, const QString& listField,
+                                         QObject* owner)
+{
+    if (!source)
+        return new LookupListModel(nullptr, keyField, listField, owner);
+    for (auto* list : source->findChildren<LookupListModel*>(Qt::FindDirectChildrenOnly)) {
+        if (list->keyField_ == keyField && list->listField_ == listField)
+            return list;
+    }
+    return new LookupListModel(source, keyField, listField, source);
+}
+
 int LookupListModel::fieldIndex(const QString& name) const
 {
     MemDataset* d = source_ ? source_->dataset() : nullptr;

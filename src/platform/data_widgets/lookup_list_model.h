@@ -13,6 +13,13 @@ class LookupListModel : public QAbstractListModel {
 public:
     LookupListModel(DataSource* source, QString keyField, QString listField, QObject* parent = nullptr);
 
+    // The list of `source` over these two fields that every combo box over
+    // them shares (a list per combo box costs its signal connections a
+    // second time): a child of the source, living as long as it. Without a
+    // source, a list of no rows owned by `owner`.
+    static LookupListModel* shared(DataSource* source, const QString& keyField, const QString& listField,
+                                   QObject* owner);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 

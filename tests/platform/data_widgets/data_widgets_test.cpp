@@ -175,6 +175,39 @@ TEST(ListaBusqueda, ClaveYTextoMostrado)
     EXPECT_EQ(p.datos.value("idPais"), 1);
 }
 
+// Every box over the same lookup dataset and fields shows one list, which
+// lives with the dataset's source; a box whose list went first shows nothing.
+TEST(ListaBusqueda, LosCuadrosSobreLaMismaListaLaComparten)
+{
+    Personas p;
+    auto paises = std::make_unique<DataSource>();
+    paises->setDataset(&p.paises);
+    LookupListModel* lista = LookupListModel::shared(paises.get(), "idPais", "Pais", nullptr);
+    EXPECT_EQ(lista->parent(), paises.get());
+    EXPECT_EQ(LookupListModel::shared(paises.get(), "idPais", "Pais", nullptr), lista);
+    EXPECT_NE(LookupListModel::shared(paises.get(), "Pais", "Pais", nullptr), lista);
+    QComboBox sinFuente;
+    LookupListModel* vacia = LookupListModel::shared(nullptr, "idPais", "Pais", &sinFuente);
+    EXPECT_EQ(vacia->parent(), &sinFuente);
+    EXPECT_EQ(vacia->rowCount(), 0);
+
+    QComboBox uno, otro;
+    bindLookupComboBox(&uno, lista, &p.fuente, "idPais");
+    bindLookupComboBox(&otro, lista, &p.fuente, "idPais");
+    EXPECT_EQ(uno.model(), otro.model());
+    EXPECT_EQ(otro.currentText(), "Chile");
+    uno.setFocus();
+    QTest::keyClick(&uno, Qt::Key_Up);
+    EXPECT_EQ(p.datos.value("idPais"), 1);
+    EXPECT_EQ(otro.currentText(), "Argentina");
+    p.datos.cancel();
+
+    paises.reset();
+    p.datos.next();
+    EXPECT_EQ(uno.currentIndex(), -1);
+    EXPECT_EQ(otro.currentIndex(), -1);
+}
+
 TEST(ModeloTabla, ResumenesDelPie)
 {
     Personas p;
