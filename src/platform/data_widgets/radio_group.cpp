@@ -1,17 +1,11 @@
 #include "radio_group.h"
 
-#include <QButtonGroup>
 #include <QRadioButton>
 
-RadioGroup::RadioGroup(QWidget* parent) : QWidget(parent), group_(new QButtonGroup(this))
-{
-    group_->setExclusive(true);
-    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
-        if (readOnly_)
-            return;
-        emit indexEdited(id);
-    });
-}
+// The buttons are the group's only children, so they are exclusive among
+// themselves (QRadioButton's auto-exclusivity, arrow keys included) without
+// a QButtonGroup, which a form with many groups would pay for each.
+RadioGroup::RadioGroup(QWidget* parent) : QWidget(parent) {}
 
 void RadioGroup::setItems(const QStringList& captions, const QStringList& values)
 {
@@ -23,7 +17,10 @@ void RadioGroup::setItems(const QStringList& captions, const QStringList& values
         // The button's caption is its accessible name. A button made
         // before the group is shown is shown with it.
         auto* button = new QRadioButton(captions[i], this);
-        group_->addButton(button, i);
+        connect(button, &QAbstractButton::clicked, this, [this, i] {
+            if (!readOnly_)
+                emit indexEdited(i);
+        });
         buttons_.append(button);
         if (isVisible())
             button->show();
@@ -39,7 +36,11 @@ void RadioGroup::setColumns(int columns)
 
 int RadioGroup::currentIndex() const
 {
-    return group_->checkedId();
+    for (int i = 0; i < count(); ++i) {
+        if (buttons_[i]->isChecked())
+            return i;
+    }
+    return -1;
 }
 
 void RadioGroup::setCurrentIndex(int index)
@@ -48,11 +49,12 @@ void RadioGroup::setCurrentIndex(int index)
         buttons_[index]->setChecked(true);
         return;
     }
-    // An exclusive group keeps one button checked; lift that to clear it.
-    group_->setExclusive(false);
-    for (QRadioButton* button : buttons_)
+    // Exclusive buttons keep one of them checked; lift that to clear them.
+    for (QRadioButton* button : buttons_) {
+        button->setAutoExclusive(false);
         button->setChecked(false);
-    group_->setExclusive(true);
+        button->setAutoExclusive(true);
+    }
 }
 
 void RadioGroup::setCurrentValue(const QString& value)

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class QButtonGroup;
 class QRadioButton;
 
 class RadioGroup : public QWidget {
@@ -39,7 +38,6 @@ protected:
 private:
     void layOut();
 
-    QButtonGroup* group_;
     QList<QRadioButton*> buttons_;
     QStringList values_;
     int columns_ = 1;

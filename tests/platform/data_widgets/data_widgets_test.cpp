@@ -115,6 +115,35 @@ TEST(EnlaceCampo, LosControlesDeValorEnteroEscribenEnSeguida)
     EXPECT_TRUE(fecha.isEmpty());
 }
 
+// One button checked at a time; clicks and arrow keys report the index
+// (not while read-only), and the group can be left with none checked.
+TEST(GrupoOpciones, UnaOpcionALaVezYSePuedeVaciar)
+{
+    RadioGroup grupo;
+    grupo.setItems({"A", "B", "C"}, {"a", "b", "c"});
+    QList<int> editados;
+    QObject::connect(&grupo, &RadioGroup::indexEdited, [&](int i) { editados.append(i); });
+    grupo.show();
+    grupo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grupo));  // arrow keys move the focus
+    EXPECT_EQ(grupo.currentIndex(), -1);
+    grupo.button(1)->click();
+    EXPECT_EQ(grupo.currentIndex(), 1);
+    grupo.setCurrentIndex(2);
+    EXPECT_FALSE(grupo.button(1)->isChecked());
+    EXPECT_EQ(grupo.currentValue(), "c");
+    grupo.button(2)->setFocus();
+    QTest::keyClick(grupo.button(2), Qt::Key_Up);
+    EXPECT_EQ(grupo.currentIndex(), 1);
+    grupo.setCurrentIndex(-1);
+    EXPECT_EQ(grupo.currentIndex(), -1);
+    grupo.button(0)->click();
+    EXPECT_EQ(grupo.currentIndex(), 0);
+    grupo.setReadOnly(true);
+    grupo.button(2)->click();
+    EXPECT_EQ(editados, (QList<int>{1, 1, 0}));
+}
+
 // Typing a whole date gives that date, with or without the separators, into
 // an empty box or over a date; into a read-only box it gives nothing.
 TEST(CuadroFecha, UnaFechaEscritaEnElCuadroVacioEsLaEscrita)
