@@ -227,7 +227,7 @@ void TInformacionRequerida::IrALinea(const TLineaInforme& linea)
     }
     presentador->IrAPunto(linea.punto, linea.subPunto);
     auto* contenedor =
-        qobject_cast<TPanelContenedor*>(vista->ControlesRegistrados().Buscar(QString::number(linea.id)));
+        qobject_cast<TPanelContenedor*>(vista->ControlesRegistrados().Buscar(linea.id));
     QWidget* control = contenedor ? PrimerControl(*contenedor) : nullptr;
     if (!control)
         return;

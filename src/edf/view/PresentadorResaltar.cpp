@@ -135,7 +135,7 @@ void TComponentePresentadorMVP::Resaltar(TArbolCamposFaltantes& faltantes)
     const QList<TGrillaVista> grillas = GrillasDeLaVista(Contenedores(*vista_), modulos_);
     for (const PCampoFaltante& entrada : faltantes.Lista()) {
         auto* contenedor =
-            qobject_cast<TPanelContenedor*>(vista_->ControlesRegistrados().Buscar(QString::number(entrada->ID())));
+            qobject_cast<TPanelContenedor*>(vista_->ControlesRegistrados().Buscar(entrada->ID()));
         if (contenedor && (!contenedor->Item() || contenedor->Item()->Linea() != entrada->ID()))
             contenedor = nullptr;
 

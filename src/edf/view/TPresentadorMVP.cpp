@@ -180,7 +180,7 @@ void TComponentePresentadorMVP::IrAPunto(int punto, int subPunto)
             if (destino && subPunto != -1)
                 destino = destino->SubPunto(subPunto);
             if (destino) {
-                QObject* control = vista_->ControlesRegistrados().Buscar(QString::number(destino->Inicio() + 1));
+                QObject* control = vista_->ControlesRegistrados().Buscar(destino->Inicio() + 1);
                 if (control) {
                     barra->setValue(0);
                     barra->setValue(GeometriaRegistrada(control).y());

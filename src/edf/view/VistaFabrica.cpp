@@ -250,7 +250,7 @@ bool TVistaFormulario::CrearMarcoAcoplado(const PItem& item)
             marco->setProperty("DataSource", QVariant::fromValue(ds));
     }
     marco->show();
-    registro_.Agregar(QString::number(item->Linea()), marco);
+    registro_.Agregar(item->Linea(), marco);
     return true;
 }
 
@@ -287,7 +287,7 @@ QWidget* TVistaFormulario::CrearControl(TPanelContenedor* c, const PItem& item, 
             AsignarItemAControl(navegador, item.get());
             navegador->Configurar(item.get(), this);
             navegador->show();
-            registro_.Agregar(QString::number(item->Linea()), navegador);
+            registro_.Agregar(item->Linea(), navegador);
         }
         return navegador;
     }
@@ -588,7 +588,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
     case C::Marco:
         if (QObject* ds = edfDBFunciones::BuscarComponente(modulos, hoja->Tabla()))
             control.setProperty("DataSource", QVariant::fromValue(ds));
-        registro_.Agregar(QString::number(a.Linea()), &control);
+        registro_.Agregar(a.Linea(), &control);
         break;
     case C::Ninguna: break;
     }
