@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -18,6 +17,17 @@ QString uniqueName()
     return QStringLiteral("QuillanePrueba-%1-%2")
         .arg(QCoreApplication::applicationPid())
         .arg(QRandomGenerator::global()->generate());
+}
+
+// Starts this test program again to run the child body `childTest` over the
+// lock `name`.
+void startChild(QProcess& child, const QString& name, const QString& childTest)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildVariable, name);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=SingleInstanceChild." + childTest});
 }
 
 }  // namespace
@@ -55,11 +65,7 @@ TEST(SingleInstance, LockOfALiveProcessBlocksAndTheLockOfAKilledOneDoesNot)
 {
     const QString name = uniqueName();
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kChildVariable, name);
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=SingleInstanceChild.DISABLED_HoldLock"});
+    startChild(child, name, "DISABLED_HoldLock");
     QByteArray output;
     while (!output.contains("bloqueado") && child.waitForReadyRead(30000))
         output += child.readAllStandardOutput();
@@ -85,11 +91,7 @@ TEST(SingleInstance, AProcessThatEndsNormallyRemovesItsLockFile)
 {
     const QString name = uniqueName();
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kChildVariable, name);
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=SingleInstanceChild.DISABLED_TakeLockAndEnd"});
+    startChild(child, name, "DISABLED_TakeLockAndEnd");
     ASSERT_TRUE(child.waitForFinished(30000));
     EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
     EXPECT_FALSE(QFileInfo::exists(SingleInstance::lockFilePath(name)));
