@@ -11,6 +11,7 @@
 #include "frmNovedades.h"
 #include "frmPrincipal.h"
 #include "frmSplash.h"
+#include "startup_heap.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -123,6 +124,7 @@ void TArranqueAplicacion::CrearVentanaPrincipal()
 
 void TArranqueAplicacion::alPrimeraPintura()
 {
+    EndStartupHeap();
     if (qEnvironmentVariableIsSet(kVariableSalirTrasPintar)) {
         QCoreApplication::exit(0);
         return;

@@ -1,14 +1,24 @@
 #include "AplicacionQuillane.h"
 #include "ArranqueAplicacion.h"
 #include "ObjetosPrograma.h"
+#include "startup_heap.h"
 #include "widget_balloon_hint.h"
 #include "widget_interaction.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// What start-up leaves on the heap by the main window's first paint with
+// the shipped form over the system record: about 5.8 MB.
+constexpr std::size_t kMontonArranque = 6 * 1024 * 1024;
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    PrefaultStartupHeap(kMontonArranque);
     TAplicacionQuillane aplicacion(argc, argv);
     CargarTraduccionesQt(aplicacion);
     setUserInteraction(std::make_shared<WidgetInteraction>());
