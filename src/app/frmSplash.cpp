@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -53,7 +54,7 @@ void TEtiquetaSombreada::paintEvent(QPaintEvent*)
 
 TfrmSplash::TfrmSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      imagen_(Recursos::ImagenGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen)))
+      imagen_(Imagen())
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Quillane"));
@@ -121,10 +122,34 @@ void TfrmSplash::Pulsar()
     update(0, kAltoImagen, width(), kAltoFranja);
 }
 
-void TfrmSplash::paintEvent(QPaintEvent*)
+QPixmap TfrmSplash::Imagen()
+{
+    return Recursos::ImagenGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen));
+}
+
+void TfrmSplash::PintarImagen(QPainter& pintor, const QRect& area)
+{
+    const QRect areaEstado = lblEstado_->geometry();
+    const QRect areaImagen = area & QRect(0, 0, kAnchoImagen, kAltoImagen);
+    if (areaImagen.isEmpty())
+        return;  // only the strip
+    if (imagen_.isNull() && !areaEstado.contains(areaImagen))
+        imagen_ = Imagen();
+    if (imagen_.isNull()) {
+        pintor.drawPixmap(areaEstado.topLeft(), fondoEstado_);
+        return;
+    }
+    pintor.drawPixmap(0, 0, imagen_);
+    const qreal escala = imagen_.devicePixelRatio();
+    fondoEstado_ = imagen_.copy(QRect(areaEstado.topLeft() * escala, areaEstado.size() * escala));
+    fondoEstado_.setDevicePixelRatio(escala);
+    imagen_ = QPixmap();
+}
+
+void TfrmSplash::paintEvent(QPaintEvent* evento)
 {
     QPainter pintor(this);
-    pintor.drawPixmap(0, 0, imagen_);
+    PintarImagen(pintor, evento->rect());
     QLinearGradient degradado(0, 0, width(), 0);
     degradado.setColorAt(0, colorInicial_);
     degradado.setColorAt(1, kColorFinal);

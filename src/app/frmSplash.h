@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <memory>
 
+class QPainter;
+
 // A transparent label whose text has a black shadow, readable over a picture.
 class TEtiquetaSombreada : public QLabel {
     Q_OBJECT
@@ -57,7 +59,15 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    static QPixmap Imagen();
+    void PintarImagen(QPainter& pintor, const QRect& area);
+
+    // The whole picture is kept only until it has been painted once: after
+    // that only the list of steps is painted again, over its own part of
+    // the picture. The whole is read again (from the saved pixels) if the
+    // window has to be painted whole again.
     QPixmap imagen_;
+    QPixmap fondoEstado_;
     TEtiquetaSombreada* lblEstado_;
     QStringList lineas_;
     QColor colorInicial_{Qt::black};

@@ -27,6 +27,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,24 @@ TEST(Splash, TheStripPulsesFromBlackToLightAndBack)
     capturar(splash, QStringLiteral("frmSplash"));
     splash.hide();
     EXPECT_FALSE(splash.Pulsando());
+}
+
+// After its first paint the splash keeps only the part of its picture under
+// the list of steps: the steps added then, and the window painted whole
+// again, look as they would with the whole picture kept.
+TEST(Splash, StepsAddedAfterTheFirstPaintLookAsOverTheWholePicture)
+{
+    TfrmSplash splash;
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    QCoreApplication::processEvents();
+    for (int i = 1; i <= 12; ++i)
+        splash.AgregarEstado(QStringLiteral("Paso %1 de la prueba").arg(i));
+    const QRect imagen(0, 0, 500, 300);  // the strip below it pulses meanwhile
+    const QImage enPantalla = splash.screen()->grabWindow(splash.winId()).toImage().copy(imagen);
+    ASSERT_FALSE(enPantalla.isNull());
+    const QImage entera = splash.grab().toImage().copy(imagen);
+    EXPECT_EQ(enPantalla.convertToFormat(QImage::Format_RGB32), entera.convertToFormat(QImage::Format_RGB32));
 }
 
 // The splash picture is drawn once and read from the user's cache folder
