@@ -558,9 +558,9 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             grilla.setDataSource(fuente(hoja->Tabla()));
         grilla.setColumns(columnas, anchos);
         grilla.setFooterVisible(g->Totales());
-        grilla.setStretchLastColumn(g->AutoAjustarColumnas());
+        grilla.tableWidget()->horizontalHeader()->setStretchLastSection(g->AutoAjustarColumnas());
         PonerFuente(grilla, fuenteItem);
-        grilla.setTableName(accesible);
+        PonerNombreAccesible(*grilla.tableWidget(), accesible);
         PonerNombreAccesible(grilla, accesible);
         break;
     }
