@@ -18,6 +18,7 @@
 #include "widget_balloon_hint.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -221,8 +222,10 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
     RepintarFondo();
     std::optional<ActualizacionesBloqueadas> bloqueo(std::in_place, panelFinal_);
 
-    if (modo == 0)
+    if (modo == 0) {
         creados_.clear();
+        altosTitulos_.clear();
+    }
     QProgressBar* progreso = presentador_ ? presentador_->Progreso() : nullptr;
     if (progreso)
         progreso->show();
@@ -502,4 +505,16 @@ void TVistaFormulario::RepintarFondo()
         w->setPalette(p);
         w->setAutoFillBackground(true);
     }
+}
+
+int TVistaFormulario::AltoTitulo(const QLabel& etiqueta, int ancho, const QString& texto)
+{
+    const QFont& fuente = etiqueta.font();
+    const QString clave = fuente.key() + QChar(0x1f) + QString::number(ancho) + QChar(0x1f) + texto;
+    const auto hallado = altosTitulos_.constFind(clave);
+    if (hallado != altosTitulos_.constEnd())
+        return *hallado;
+    const int alto = etiqueta.fontMetrics().boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, texto).height();
+    altosTitulos_.insert(clave, alto);
+    return alto;
 }

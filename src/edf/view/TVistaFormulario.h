@@ -17,6 +17,7 @@
 #include "edfModeloMVP.h"
 
 #include <QColor>
+#include <QHash>
 #include <QRect>
 
 #include <QList>
@@ -25,6 +26,8 @@
 #include <QSet>
 #include <functional>
 #include <memory>
+
+class QLabel;
 
 class BalloonHint;
 class QLineEdit;
@@ -150,6 +153,10 @@ private:
     // --- Re-colouring ---
     QColor ColorContenedor() const;
 
+    // The height of a title wrapped to a width, laid out once per text, font
+    // and width: a re-layout asks again for every title.
+    int AltoTitulo(const QLabel& etiqueta, int ancho, const QString& texto);
+
     QPointer<QFrame> panelFinal_;
     // Cleared by the scroll container as it dies.
     TScrollBoxContenedor* scroll_ = nullptr;
@@ -173,6 +180,7 @@ private:
     int grosorBorde_ = 4;
     IComponentePresentadorMVP* presentador_ = nullptr;
     int anchoContenido_ = 0;
+    QHash<QString, int> altosTitulos_;
     int altoContenido_ = 0;
     bool soloLectura_ = false;
     bool deshabilitado_ = false;

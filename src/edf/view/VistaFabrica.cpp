@@ -292,12 +292,13 @@ QWidget* TVistaFormulario::CrearControl(TPanelContenedor* c, const PItem& item, 
         return navegador;
     }
     c->AgregarControl(control);
-    if (Hoja(*item))
+    // A resize moves and sizes the controls it finds; a control made now
+    // (or in another mode) is configured whole, its read-only state too.
+    const bool soloUbicar = control == existente && modo_ == 3;
+    if (!soloUbicar && Hoja(*item))
         AplicarSoloLectura(*item);
     ColocarHoja(*control, *item, entrada);
-    // A resize moves and sizes the controls it finds; a control made now
-    // (or in another mode) is configured whole.
-    Configurar(*control, *c, *item, control == existente && modo_ == 3);
+    Configurar(*control, *c, *item, soloUbicar);
     salida = TRectangulo::De(c->GeometriaDe(*control));
     const TMarcasControl* marcas = MarcasDe(control);
     if (control->isHidden() && !(marcas && (marcas->oculto || marcas->ocultoPorContenedor)))
@@ -408,9 +409,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             const int ancho = c.AnclaDerecha ? c.width() - g.x() - 1 : a.Ancho();
             int alto = a.Alto();
             if (ajustarTitulos_ && titulo && titulo->Titulo().size() > 1) {
-                alto = etiqueta.fontMetrics()
-                           .boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, texto)
-                           .height() + 13;
+                alto = AltoTitulo(etiqueta, ancho, texto) + 13;
                 c.resize(c.width(), MargenDeFila(a) + alto + 3);
             }
             c.ColocarControl(etiqueta, QRect(g.x(), g.y(), ancho, alto));
