@@ -11,7 +11,6 @@
 #include "frmNovedades.h"
 #include "frmPrincipal.h"
 #include "frmSplash.h"
-#include "startup_heap.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -124,7 +123,6 @@ void TArranqueAplicacion::CrearVentanaPrincipal()
 
 void TArranqueAplicacion::alPrimeraPintura()
 {
-    EndStartupHeap();
     if (qEnvironmentVariableIsSet(kVariableSalirTrasPintar)) {
         QCoreApplication::exit(0);
         return;

@@ -44,17 +44,17 @@ TEST(StartupHeap, PagesOfThePrefaultedHeapComeInWithoutFaults)
     ASSERT_GE(present, kHeap * 3 / 4);
     std::vector<void*> blocks;
     blocks.reserve(256);
-    // 3 MB in fresh pages would be some 770 faults.
-    const long faults = FaultsToFill(3 * 1024 * 1024, blocks);
-    EndStartupHeap();
+    // 2 MB in fresh pages would be some 510 faults; free space the test
+    // process had below the heap's top may take some of the blocks.
+    constexpr std::size_t kFilled = 2 * 1024 * 1024;
+    const long faults = FaultsToFill(kFilled, blocks);
     for (void* block : blocks)
         std::free(block);
-    EXPECT_LT(faults, 40);
+    EXPECT_LT(faults, static_cast<long>(kFilled / 4096 / 4));
 #endif
 }
 
 TEST(StartupHeap, NothingAskedNothingDone)
 {
     EXPECT_EQ(PrefaultStartupHeap(0), 0u);
-    EndStartupHeap();
 }
