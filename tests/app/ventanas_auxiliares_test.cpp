@@ -24,10 +24,10 @@
 #include <QFontComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 

@@ -27,9 +27,8 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-
 class BalloonHint;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TBoton;
