@@ -1,6 +1,7 @@
 #include "IconoSvg.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
@@ -15,30 +16,31 @@
 
 namespace {
 
-// What every copy of one icon shares: the file, whether it holds a picture
-// and the sizes drawn. The picture read is kept only until a size has been
-// drawn from it: an icon is mostly drawn at one size, and the drawn sizes
-// are kept.
+// What every copy of one icon shares: the file, whether it is there and
+// the sizes drawn. The picture read is kept only until a size has been drawn
+// from it: an icon is mostly drawn at one size, and the drawn sizes are
+// kept.
 struct TDibujoSvg {
     QString archivo;
     std::optional<QSvgRenderer> dibujo;
-    std::optional<bool> valido;
+    std::optional<bool> existe;
     QHash<quint64, QPixmap> hechos;  // by size, mode and state
 
     QSvgRenderer& Dibujo()
     {
-        if (!dibujo) {
+        if (!dibujo)
             dibujo.emplace(archivo);
-            valido = dibujo->isValid();
-        }
         return *dibujo;
     }
 
-    bool Valido()
+    // As Qt's own SVG icons: an icon is there when its file is. Menus and
+    // buttons ask for every icon they hold, drawn or not, and reading each
+    // picture to answer cost more than drawing the ones on screen.
+    bool Existe()
     {
-        if (!valido)
-            Dibujo();
-        return *valido;
+        if (!existe)
+            existe = QFileInfo::exists(archivo);
+        return *existe;
     }
 
     QPixmap Pixmap(const QSize& tamanio, QIcon::Mode modo, QIcon::State estado)
@@ -57,9 +59,9 @@ struct TDibujoSvg {
 private:
     QPixmap Dibujar(const QSize& tamanio, QIcon::Mode modo)
     {
-        if (!Valido())
-            return {};
         QSvgRenderer& svg = Dibujo();
+        if (!svg.isValid())
+            return {};
         QSize medida = svg.defaultSize();
         if (!medida.isNull())
             medida.scale(tamanio, Qt::KeepAspectRatio);
@@ -104,7 +106,7 @@ public:
             tamanio *= pintor->device()->devicePixelRatio();
         pintor->drawPixmap(rect, pixmap(tamanio, modo, estado));
     }
-    bool isNull() override { return !dibujo_->Valido(); }
+    bool isNull() override { return !dibujo_->Existe(); }
     QString key() const override { return QStringLiteral("TMotorIconoSvg"); }
     QIconEngine* clone() const override { return new TMotorIconoSvg(dibujo_); }
 
