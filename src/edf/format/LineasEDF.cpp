@@ -3,6 +3,8 @@
 #include "Windows1252.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 TLineasEDF::TLineasEDF(const QStringList& lineas)
 {
@@ -20,26 +22,76 @@ QByteArray TLineasEDF::Utf8Justo(QStringView linea)
 
 namespace {
 
-// The UTF-8 length of the Windows-1252 byte `b`.
-int LargoUtf8(uchar b)
+// The UTF-8 form of each Windows-1252 byte from 0x80 up: two or three bytes.
+struct TUtf8 {
+    char largo;
+    char bytes[3];
+};
+
+const std::array<TUtf8, 128>& TablaUtf8()
 {
-    if (b < 0x80)
-        return 1;
-    return Windows1252::Caracter(b).unicode() < 0x800 ? 2 : 3;
+    static const std::array<TUtf8, 128> tabla = [] {
+        std::array<TUtf8, 128> t{};
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char16_t c = Windows1252::Caracter(static_cast<uchar>(b)).unicode();
+            TUtf8& e = t[b - 0x80];
+            if (c < 0x800) {
+                e = {2, {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}};
+            } else {
+                e = {3, {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                         static_cast<char>(0x80 | (c & 0x3F))}};
+            }
+        }
+        return t;
+    }();
+    return tabla;
 }
 
-void EscribirUtf8(char16_t c, char*& destino)
+// Where the line from `linea` ends: at its first CR or LF, or at `fin`.
+const char* FinDeLinea(const char* linea, const char* fin)
 {
-    if (c < 0x80) {
-        *destino++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-        *destino++ = static_cast<char>(0xC0 | (c >> 6));
-        *destino++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        *destino++ = static_cast<char>(0xE0 | (c >> 12));
-        *destino++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *destino++ = static_cast<char>(0x80 | (c & 0x3F));
+    const auto* lf = static_cast<const char*>(std::memchr(linea, '\n', fin - linea));
+    const char* hasta = lf ? lf : fin;
+    const auto* cr = static_cast<const char*>(std::memchr(linea, '\r', hasta - linea));
+    return cr ? cr : hasta;
+}
+
+// Eight bytes at a time: nearly every line of a form file is plain ASCII.
+bool EsAscii(const char* desde, const char* hasta)
+{
+    constexpr quint64 kBitsAltos = 0x8080808080808080ULL;
+    quint64 bloque = 0;
+    for (; hasta - desde >= 8; desde += 8) {
+        quint64 ocho;
+        std::memcpy(&ocho, desde, 8);
+        bloque |= ocho;
     }
+    for (; desde < hasta; ++desde)
+        bloque |= static_cast<uchar>(*desde);
+    return (bloque & kBitsAltos) == 0;
+}
+
+QByteArray Utf8DeWindows1252(const char* desde, const char* hasta)
+{
+    const std::array<TUtf8, 128>& tabla = TablaUtf8();
+    qsizetype largo = hasta - desde;
+    for (const char* p = desde; p < hasta; ++p) {
+        if (const auto b = static_cast<uchar>(*p); b >= 0x80)
+            largo += tabla[b - 0x80].largo - 1;
+    }
+    QByteArray utf8(largo, Qt::Uninitialized);
+    char* destino = utf8.data();
+    for (const char* p = desde; p < hasta; ++p) {
+        const auto b = static_cast<uchar>(*p);
+        if (b < 0x80) {
+            *destino++ = static_cast<char>(b);
+            continue;
+        }
+        const TUtf8& e = tabla[b - 0x80];
+        for (int i = 0; i < e.largo; ++i)
+            *destino++ = e.bytes[i];
+    }
+    return utf8;
 }
 
 }  // namespace
@@ -50,21 +102,8 @@ TLineasEDF TLineasEDF::DeWindows1252(QByteArrayView contenido)
     const char* const fin = contenido.data() + contenido.size();
     const char* linea = contenido.data();
     while (linea < fin) {
-        // One pass finds the line's end and its UTF-8 length; a second one,
-        // only for a line that is not plain ASCII, converts it.
-        const char* p = linea;
-        qsizetype largoUtf8 = 0;
-        for (; p < fin && *p != '\r' && *p != '\n'; ++p)
-            largoUtf8 += LargoUtf8(static_cast<uchar>(*p));
-        if (largoUtf8 == p - linea) {
-            resultado.lineas_.append(QByteArray(linea, p - linea));
-        } else {
-            QByteArray utf8(largoUtf8, Qt::Uninitialized);
-            char* destino = utf8.data();
-            for (const char* q = linea; q < p; ++q)
-                EscribirUtf8(Windows1252::Caracter(static_cast<uchar>(*q)).unicode(), destino);
-            resultado.lineas_.append(std::move(utf8));
-        }
+        const char* p = FinDeLinea(linea, fin);
+        resultado.lineas_.append(EsAscii(linea, p) ? QByteArray(linea, p - linea) : Utf8DeWindows1252(linea, p));
         if (p < fin && *p == '\r' && p + 1 < fin && p[1] == '\n')
             ++p;
         linea = p + 1;
