@@ -37,8 +37,10 @@ TArbolEDF::TArbolEDF(QWidget* parent) : QTreeWidget(parent)
     setItemDelegate(new TDelegadoDosLineas(this));
     setAccessibleName(QStringLiteral("Explorador de puntos"));
     resize(200, height());
-    // Row heights follow the column widths the text wraps in.
-    connect(header(), &QHeaderView::sectionResized, this, [this] { doItemsLayout(); });
+    // Row heights follow the column widths the text wraps in. Both columns
+    // change together (the second stretches) and a resize comes in steps
+    // while the window is laid out: the rows are laid out once, afterwards.
+    connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
     connect(this, &QTreeWidget::currentItemChanged, this, &TArbolEDF::NodoEnfocado);
     AjustarColumnas();
 }
