@@ -86,7 +86,7 @@ void MarcarFilas(DataGrid& grilla, const QString& nombreCampo)
         if (!marcadas.contains(texto))
             marcadas << texto;
     }
-    grilla.table()->viewport()->update();
+    grilla.updateRows();
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ void QuitarResaltado(TVistaFormulario& vista)
         }
         if (auto* grilla = contenedor->Control<DataGrid>(); grilla && !grilla->markedRows().isEmpty()) {
             grilla->markedRows().clear();
-            grilla->table()->viewport()->update();
+            grilla->updateRows();
         }
     }
 }

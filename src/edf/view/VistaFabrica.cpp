@@ -557,9 +557,9 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
             grilla.setDataSource(fuente(hoja->Tabla()));
         grilla.setColumns(columnas, anchos);
         grilla.setFooterVisible(g->Totales());
-        grilla.tableWidget()->horizontalHeader()->setStretchLastSection(g->AutoAjustarColumnas());
+        grilla.setStretchLastColumn(g->AutoAjustarColumnas());
         PonerFuente(grilla, fuenteItem);
-        PonerNombreAccesible(*grilla.tableWidget(), accesible);
+        grilla.setTableName(accesible);
         PonerNombreAccesible(grilla, accesible);
         break;
     }

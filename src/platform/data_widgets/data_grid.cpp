@@ -3,6 +3,7 @@
 #include "data_source.h"
 #include "mem_dataset.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
@@ -40,6 +41,8 @@ protected:
         p.fillRect(rect(), QColor(0xEC, 0xE9, 0xD8));
         p.setPen(QColor(0xAC, 0xA8, 0x99));
         p.drawLine(0, 0, width(), 0);
+        if (!grid_->table_)
+            return;
         p.setPen(palette().color(QPalette::WindowText));
         QHeaderView* header = grid_->table_->horizontalHeader();
         const int x0 = grid_->table_->verticalHeader()->isVisible() ? grid_->table_->verticalHeader()->width() : 0;
@@ -80,16 +83,11 @@ private:
 };
 
 DataGrid::DataGrid(QWidget* parent)
-    : QWidget(parent), table_(new Table(this)), model_(new DatasetTableModel(this)), footer_(nullptr)
+    : QWidget(parent), table_(nullptr), model_(new DatasetTableModel(this)), footer_(nullptr)
 {
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setTextElideMode(Qt::ElideRight);
-    table_->setTextElideMode(Qt::ElideRight);
-    table_->setWordWrap(false);
-    setFocusProxy(table_);
+    // Until it has its table the grid takes the focus itself, at the table's
+    // place in the Tab order, and hands it on.
+    setFocusPolicy(Qt::StrongFocus);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         if (footer_)
             footer_->update();
@@ -97,10 +95,68 @@ DataGrid::DataGrid(QWidget* parent)
     });
 }
 
+void DataGrid::ensureTable() const
+{
+    if (table_)
+        return;
+    auto* self = const_cast<DataGrid*>(this);
+    auto* table = new Table(self);
+    self->table_ = table;
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    table->horizontalHeader()->setStretchLastSection(stretchLastColumn_);
+    table->setTextElideMode(Qt::ElideRight);
+    table->setWordWrap(false);
+    table->setAccessibleName(tableName_);
+    if (footer_)
+        connect(table->horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    // The table goes where the grid stood in the Tab order; with the proxy
+    // set, Tab and Shift+Tab pass over the grid to its table.
+    // (The policy first: a widget with a proxy hands its policy to it.)
+    QWidget::setTabOrder(self, table);
+    self->setFocusPolicy(Qt::NoFocus);
+    self->setFocusProxy(table);
+    self->layOut();
+    // Made under a hidden grid, it shows with it; under a shown one, now.
+    if (isVisible())
+        table->show();
+}
+
+void DataGrid::setStretchLastColumn(bool stretch)
+{
+    stretchLastColumn_ = stretch;
+    if (table_)
+        table_->horizontalHeader()->setStretchLastSection(stretch);
+}
+
+void DataGrid::setTableName(const QString& name)
+{
+    tableName_ = name;
+    if (table_ && table_->accessibleName() != name)
+        table_->setAccessibleName(name);
+}
+
+void DataGrid::updateRows()
+{
+    if (table_)
+        table_->viewport()->update();
+}
+
+void DataGrid::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    ensureTable();
+    table_->setFocus(event->reason());
+}
+
 void DataGrid::attachModel() const
 {
     if (attached_)
         return;
+    ensureTable();
     attached_ = true;
     auto* self = const_cast<DataGrid*>(this);
     table_->setItemDelegate(new MarkedRowDelegate(&marked_, self));
@@ -124,7 +180,8 @@ void DataGrid::attachModel() const
 
 void DataGrid::paintEvent(QPaintEvent* event)
 {
-    // The grid is painted before its table: the table paints with its model.
+    // The grid is painted before its children: its table is made now, and
+    // paints with its model in this same pass.
     attachModel();
     QWidget::paintEvent(event);
 }
@@ -156,7 +213,8 @@ void DataGrid::setFooterVisible(bool visible)
     // The footer is made the first time it is shown: most grids have none.
     if (visible && !footer_) {
         footer_ = new Footer(this);
-        connect(table_->horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+        if (table_)
+            connect(table_->horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     }
     if (footer_)
         footer_->setVisible(visible);
@@ -184,7 +242,8 @@ void DataGrid::resizeEvent(QResizeEvent* event)
 void DataGrid::layOut()
 {
     const int footerHeight = footerVisible_ ? fontMetrics().height() + 6 : 0;
-    table_->setGeometry(0, 0, width(), std::max(0, height() - footerHeight));
+    if (table_)
+        table_->setGeometry(0, 0, width(), std::max(0, height() - footerHeight));
     if (footer_)
         footer_->setGeometry(0, height() - footerHeight, width(), footerHeight);
 }

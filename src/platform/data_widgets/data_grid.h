@@ -37,7 +37,17 @@ public:
     }
     // The same table for its looks only (header, names, fonts), without
     // handing it the model yet.
-    QTableView* tableWidget() const { return table_; }
+    QTableView* tableWidget() const
+    {
+        ensureTable();
+        return table_;
+    }
+    // Looks the table takes whenever it is made.
+    void setStretchLastColumn(bool stretch);
+    void setTableName(const QString& name);
+    // Paints the rows again (the marked ones changed); a table not made yet
+    // will paint them as they are.
+    void updateRows();
     DatasetTableModel* model() const { return model_; }
     void setDataSource(DataSource* source);
     void setColumns(const QVector<DatasetTableModel::Column>& columns, const QList<int>& widths);
@@ -52,16 +62,19 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     class Footer;
     class Table;
     void layOut();
     void followDataset();
-    // The table takes the model when it is first painted, focused or asked
-    // for: a long form holds many grids that are never scrolled into view,
-    // and a model inside a view costs the view its header sections,
-    // selection model and some forty connections.
+    // The table is made, and takes the model, when the grid is first
+    // painted, focused or asked for: a long form holds many grids that are
+    // never scrolled into view, and a table view costs its two headers,
+    // scroll bars and viewports (some 30 KB), a model inside it the header
+    // sections, selection model and some forty connections.
+    void ensureTable() const;
     void attachModel() const;
 
     QTableView* table_;
@@ -69,6 +82,8 @@ private:
     Footer* footer_;
     QStringList marked_;
     QList<int> widths_;  // column widths the table takes with the model
+    QString tableName_;
+    bool stretchLastColumn_ = false;
     bool footerVisible_ = false;
     bool following_ = false;
     mutable bool attached_ = false;

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QHeaderView>
 #include <QTableView>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -335,4 +336,63 @@ TEST(GrillaDatos, LaTablaTomaElModeloAlPintarseOEnfocarse)
     enfocada.setFocus();
     EXPECT_EQ(enfocada.tableWidget()->model(), enfocada.model());
     EXPECT_EQ(enfocada.tableWidget()->columnWidth(1), 50);
+}
+
+// A grid never painted nor focused makes no table; Tab reaches its table at
+// the grid's place in the Tab order all the same, and leaves it for the next
+// control, both ways.
+TEST(GrillaDatos, SinPintarseNoHaceSuTablaYElTabuladorLaAlcanzaEnSuLugar)
+{
+    Personas p;
+    QWidget ventana;
+    ventana.resize(400, 200);
+    auto* antes = new QLineEdit(&ventana);
+    auto* grilla = new DataGrid(&ventana);
+    auto* despues = new QLineEdit(&ventana);
+    antes->setGeometry(0, 0, 100, 20);
+    grilla->setGeometry(0, 300, 300, 100);  // outside the window: never painted
+    despues->setGeometry(0, 30, 100, 20);
+    grilla->setDataSource(&p.fuente);
+    grilla->setColumns({{"Nombre", "Nombre"}, {"Edad", "Edad"}}, {120, 50});
+    grilla->setStretchLastColumn(true);
+    grilla->setTableName(QStringLiteral("personas"));
+    auto* pintada = new DataGrid(&ventana);
+    pintada->setGeometry(110, 0, 280, 120);
+    pintada->setDataSource(&p.fuente);
+    pintada->setColumns({{"Nombre", "Nombre"}}, {120});
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grilla->findChild<QTableView*>(), nullptr);
+    // The grid painted on screen made its table in that same paint.
+    ASSERT_NE(pintada->findChild<QTableView*>(), nullptr);
+    const QImage enPantalla = ventana.screen()->grabWindow(ventana.winId()).toImage().copy(pintada->geometry());
+    EXPECT_EQ(enPantalla.convertToFormat(QImage::Format_RGB32),
+              pintada->grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+    antes->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTableView* tabla = grilla->findChild<QTableView*>();
+    ASSERT_NE(tabla, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), tabla);
+    EXPECT_TRUE(tabla->isVisible());
+    EXPECT_EQ(tabla->model(), grilla->model());
+    EXPECT_EQ(tabla->accessibleName(), "personas");
+    EXPECT_TRUE(tabla->horizontalHeader()->stretchLastSection());
+    EXPECT_EQ(tabla->geometry(), QRect(0, 0, 300, 100));
+    // Tab inside a table moves over its cells: the chain says where it goes
+    // from the table.
+    const auto siguienteConTab = [](QWidget* w, bool adelante) {
+        do
+            w = adelante ? w->nextInFocusChain() : w->previousInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || w->focusProxy());
+        return w;
+    };
+    EXPECT_EQ(siguienteConTab(tabla, true), despues);
+    EXPECT_EQ(siguienteConTab(despues, false), tabla);
+    EXPECT_EQ(siguienteConTab(tabla, false), antes);
+    despues->setFocus();
+    QTest::keyClick(despues, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), tabla);
 }
