@@ -118,29 +118,28 @@ PItem TItemPuntoCompuesto::Siguiente()
     return Hijo(indiceIteracion_);
 }
 
-PItem HermanoAnterior(const TItemPuntoComponente& item)
+qsizetype IndiceEnPadre(const TItemPuntoComponente& item)
 {
     const PCompuesto padre = item.Padre();
     if (!padre)
-        return nullptr;
+        return -1;
     const QList<PItem>& hermanos = padre->Hijos();
-    // Building or laying out a form asks for the items in order: the answer
-    // is usually at or just after the last place found, and a point has
-    // hundreds of items to scan otherwise.
-    thread_local qsizetype ultimo = 0;
-    for (const qsizetype i : {ultimo, ultimo + 1}) {
-        if (i >= 1 && i < hermanos.size() && hermanos.at(i).get() == &item) {
-            ultimo = i;
-            return hermanos.at(i - 1);
-        }
-    }
-    for (qsizetype i = 1; i < hermanos.size(); ++i) {
+    const qsizetype pista = item.indiceEnPadre_;
+    if (pista < hermanos.size() && hermanos.at(pista).get() == &item)
+        return pista;
+    for (qsizetype i = 0; i < hermanos.size(); ++i) {
         if (hermanos.at(i).get() == &item) {
-            ultimo = i;
-            return hermanos.at(i - 1);
+            item.indiceEnPadre_ = i;
+            return i;
         }
     }
-    return nullptr;
+    return -1;
+}
+
+PItem HermanoAnterior(const TItemPuntoComponente& item)
+{
+    const qsizetype indice = IndiceEnPadre(item);
+    return indice >= 1 ? item.Padre()->Hijos().at(indice - 1) : nullptr;
 }
 
 PItem HijoPorLinea(const TItemPuntoCompuesto& compuesto, int linea)

@@ -105,7 +105,13 @@ protected:
     bool anclaDerecha_ = false;
 
 private:
+    friend qsizetype IndiceEnPadre(const TItemPuntoComponente& item);
+
     std::weak_ptr<TItemPuntoComponente> padre_;
+    // Where the item last stood among its Padre's children: a hint that
+    // IndiceEnPadre checks at every use. Laying out a form asks for it at
+    // every item, and a point holds hundreds of items to scan otherwise.
+    mutable qsizetype indiceEnPadre_ = 0;
 };
 
 class TItemPuntoCompuesto : public TItemPuntoComponente, public virtual IItemPuntoCompuesto {
@@ -148,6 +154,10 @@ private:
 };
 
 // Queries relating items to each other.
+
+// Where the item stands among its Padre's children; -1 when it has no
+// Padre or is not in its Padre's list.
+qsizetype IndiceEnPadre(const TItemPuntoComponente& item);
 
 // The child of the item's Padre just before it; null when the item has no
 // Padre, is not in its Padre's list, or is the first child.

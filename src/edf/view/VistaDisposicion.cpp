@@ -225,7 +225,7 @@ TRectangulo TVistaFormulario::ColocarHoja(QWidget& control, TItemPuntoComponente
         left = a.Alineacion() == 0 ? a.Margen() + entrada.left : entrada.left;
         const PItem anterior = HermanoAnterior(a);
         if (!p) {
-            const bool enLista = padre && padre->Hijos().contains(a.shared_from_this());
+            const bool enLista = IndiceEnPadre(a) >= 0;
             top = !enLista || !anterior ? a.Margen() + entrada.top : anterior->Margen() + entrada.top + 1;
         } else if (a.Alineacion() == 0) {
             top = entrada.top;
