@@ -220,7 +220,12 @@ void TVistaFormulario::CrearFormulario(const std::shared_ptr<TItemPuntoCompuesto
     controlNuevo_ = false;
     scroll_->SetPresentador(presentador_);
     RepintarFondo();
-    std::optional<ActualizacionesBloqueadas> bloqueo(std::in_place, panelFinal_);
+    // A new build's controls appear all at once; a re-layout runs with
+    // updates on: only the moves on screen mark anything to paint, and
+    // locking the updates walked every control of the form twice.
+    std::optional<ActualizacionesBloqueadas> bloqueo;
+    if (modo != 3)
+        bloqueo.emplace(panelFinal_);
 
     if (modo == 0) {
         creados_.clear();
