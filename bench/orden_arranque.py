@@ -44,9 +44,11 @@ INSERT BEFORE .text;
 
 
 def functions_run(callgrind_file, executable):
-    """Names of the functions of `executable` in the order callgrind met
-    them. Callgrind does not always tell which object a function's code lies
-    in, so every function it names is looked up among the executable's own."""
+    """Names of the functions of `executable` that ran, sorted: all of them
+    are touched at start-up, so their order matters little, and a sorted
+    list changes only where the start-up path has. Callgrind does not always
+    tell which object a function's code lies in, so every function it names
+    is looked up among the executable's own."""
     defined = set(subprocess.run(['nm', '--defined-only', '--format=just-symbols', executable],
                                  check=True, capture_output=True, text=True).stdout.split())
     seen, order = set(), []
@@ -60,7 +62,7 @@ def functions_run(callgrind_file, executable):
             if function in defined and function not in seen:
                 seen.add(function)
                 order.append(function)
-    return order
+    return sorted(order)
 
 
 def section_names(function):
