@@ -1,5 +1,7 @@
 #include "IconoSvg.h"
 
+#include "DibujosGuardados.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QHash>
@@ -57,7 +59,8 @@ struct TDibujoSvg {
     }
 
 private:
-    QPixmap Dibujar(const QSize& tamanio, QIcon::Mode modo)
+    // The picture scaled into the size with its proportions kept.
+    QImage Normal(const QSize& tamanio)
     {
         QSvgRenderer& svg = Dibujo();
         if (!svg.isValid())
@@ -71,7 +74,19 @@ private:
         imagen.fill(0x00000000);
         QPainter pintor(&imagen);
         svg.render(&pintor);
-        pintor.end();
+        return imagen;
+    }
+
+    QPixmap Dibujar(const QSize& tamanio, QIcon::Mode modo)
+    {
+        QImage imagen = DibujosGuardados::Leer(archivo, tamanio);
+        if (imagen.isNull()) {
+            imagen = Normal(tamanio);
+            if (!imagen.isNull())
+                DibujosGuardados::Guardar(archivo, tamanio, imagen);
+        }
+        if (imagen.isNull())
+            return {};
         QPixmap resultado = QPixmap::fromImage(imagen);
         // The disabled, active and selected looks are the style's, made
         // from the normal one.

@@ -1,24 +1,15 @@
 #include "Recursos.h"
 
-#include "ConfiguracionSistema.h"
+#include "DibujosGuardados.h"
 #include "IconoSvg.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
-#include <QResource>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
-
-constexpr QImage::Format kFormatoGuardado = QImage::Format_ARGB32_Premultiplied;
 
 qreal EscalaPantalla()
 {
@@ -30,49 +21,6 @@ QImage Dibujar(const QString& recurso, QSize pixeles)
     QImageReader lector(recurso);
     lector.setScaledSize(pixeles);
     return lector.read();
-}
-
-// The cache file of the picture at that size in pixels; empty when the
-// picture is not in the resource file.
-QString ArchivoGuardado(const QString& recurso, QSize pixeles)
-{
-    const QResource origen(recurso);
-    if (!origen.isValid())
-        return {};
-    const QByteArray huella =
-        QCryptographicHash::hash(origen.uncompressedData(), QCryptographicHash::Sha1).toHex().left(16);
-    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (carpeta.isEmpty())
-        return {};
-    return QStringLiteral("%1/%2/%3/imagenes/%4-%5x%6.argb")
-        .arg(carpeta, ConfiguracionSistema::Organizacion, ConfiguracionSistema::Aplicacion, QString::fromLatin1(huella))
-        .arg(pixeles.width())
-        .arg(pixeles.height());
-}
-
-// The pixels as they were kept, or a null image when there are none of the
-// right size.
-QImage LeerGuardada(const QString& archivo, QSize pixeles)
-{
-    QFile entrada(archivo);
-    QImage imagen(pixeles, kFormatoGuardado);
-    if (imagen.isNull() || !entrada.open(QIODevice::ReadOnly) || entrada.size() != imagen.sizeInBytes())
-        return {};
-    if (entrada.read(reinterpret_cast<char*>(imagen.bits()), imagen.sizeInBytes()) != imagen.sizeInBytes())
-        return {};
-    return imagen;
-}
-
-void Guardar(const QString& archivo, const QImage& imagen)
-{
-    // A cache that cannot be written only means drawing again next time.
-    if (!QDir().mkpath(QFileInfo(archivo).absolutePath()))
-        return;
-    QSaveFile salida(archivo);
-    if (!salida.open(QIODevice::WriteOnly))
-        return;
-    salida.write(reinterpret_cast<const char*>(imagen.constBits()), imagen.sizeInBytes());
-    salida.commit();
 }
 
 QPixmap ComoPixmap(QImage imagen, QSize tamanio, qreal escala)
@@ -94,14 +42,11 @@ QPixmap ImagenGuardada(const QString& recurso, QSize tamanio)
 {
     const qreal escala = EscalaPantalla();
     const QSize pixeles = tamanio * escala;
-    const QString archivo = ArchivoGuardado(recurso, pixeles);
-    if (archivo.isEmpty())
-        return Imagen(recurso, tamanio);
-    QImage imagen = LeerGuardada(archivo, pixeles);
-    if (imagen.isNull()) {
-        imagen = Dibujar(recurso, pixeles).convertToFormat(kFormatoGuardado);
+    QImage imagen = DibujosGuardados::Leer(recurso, pixeles);
+    if (imagen.size() != pixeles) {
+        imagen = Dibujar(recurso, pixeles).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (imagen.size() == pixeles)
-            Guardar(archivo, imagen);
+            DibujosGuardados::Guardar(recurso, pixeles, imagen);
     }
     return ComoPixmap(std::move(imagen), tamanio, escala);
 }

@@ -1,9 +1,12 @@
-// Our SVG icons read their picture once, yet must draw what Qt's own SVG
-// icon engine draws from the same file: every size, mode and state.
+// Our SVG icons read their picture once, and keep what they drew in the
+// user's cache folder, yet must draw what Qt's own SVG icon engine draws
+// from the same file: every size, mode and state.
 #include "IconoSvg.h"
 #include "Recursos.h"
+#include "cache_prueba.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QPainter>
 
@@ -24,12 +27,15 @@ QImage Pintado(const QIcon& icono, const QSize& tamanio, QIcon::Mode modo, QIcon
 
 TEST(IconoSvg, DibujaLoMismoQueElMotorSvgDeQt)
 {
+    const TCacheDePrueba cache;
     QStringList archivos = {Recursos::IconoAplicacion, Recursos::IconoArbolFicha, Recursos::IconoArbolSubPunto};
     for (const QString& comando : QDir(QStringLiteral(":/quillane/comandos")).entryList({QStringLiteral("*.svg")}))
         archivos << QStringLiteral(":/quillane/comandos/") + comando;
     ASSERT_GT(archivos.size(), 20);
+    // The second time round each icon is read from what the first kept.
+    for (const char* vuelta : {"dibujado", "leído de la caché"})
     for (const QString& archivo : archivos) {
-        SCOPED_TRACE(archivo.toStdString());
+        SCOPED_TRACE(archivo.toStdString() + ", " + vuelta);
         const QIcon esperado(archivo);
         const QIcon icono = IconoSvg(archivo);
         const QIcon copia = icono;
@@ -48,4 +54,25 @@ TEST(IconoSvg, DibujaLoMismoQueElMotorSvgDeQt)
         }
     }
     EXPECT_TRUE(IconoSvg(QStringLiteral(":/quillane/no-existe.svg")).isNull());
+}
+
+TEST(IconoSvg, AKeptIconThatDoesNotReadBackWholeIsDrawnAgain)
+{
+    const TCacheDePrueba cache;
+    const QString archivo = Recursos::IconoArbolPunto;
+    const QImage esperada = QIcon(archivo).pixmap(QSize(24, 24)).toImage();
+    EXPECT_EQ(IconoSvg(archivo).pixmap(QSize(24, 24)).toImage(), esperada);
+    QDirIterator guardados(cache.Ruta(), QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(guardados.hasNext()) << "the icon was kept";
+    const QString guardado = guardados.next();
+    const qint64 largo = QFileInfo(guardado).size();
+    for (const QByteArray& danado : {QByteArray("corto"), QByteArray(largo, '\xff')}) {
+        {
+            QFile archivoDanado(guardado);
+            ASSERT_TRUE(archivoDanado.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            archivoDanado.write(danado);
+        }
+        EXPECT_EQ(IconoSvg(archivo).pixmap(QSize(24, 24)).toImage(), esperada);
+        EXPECT_EQ(QFileInfo(guardado).size(), largo) << "drawn afresh and kept again";
+    }
 }
