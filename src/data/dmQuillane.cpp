@@ -342,7 +342,8 @@ void TdmQuillane::AbrirConsultas()
     AbrirEnOrden(std::vector<MemDataset*>(consultas_.begin(), consultas_.end()));
     lectura.terminar();
     // Every query now holds its rows: the pages read for them would only
-    // take up memory while the windows are built.
+    // take up memory while the windows are built, and so would the
+    // statements that read them.
     baseDatos().releaseMemory();
 }
 

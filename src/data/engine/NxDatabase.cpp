@@ -492,6 +492,7 @@ std::unique_ptr<NxCompactTask> NxDatabase::startCompact(const QString& table)
 
 void NxDatabase::releaseMemory()
 {
+    d->statements.clear();
     if (d->main)
         sqlite3_db_release_memory(d->main);
 }

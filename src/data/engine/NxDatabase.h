@@ -133,8 +133,9 @@ public:
     // or a transaction uses the table.
     std::unique_ptr<NxCompactTask> startCompact(const QString& table);
 
-    // Gives back the memory of the table pages kept in the cache that no
-    // statement holds; a page is read from its file again when next needed.
+    // Gives back the memory of the statements kept for reuse and of the
+    // table pages kept in the cache that no statement holds; a statement is
+    // prepared, a page read from its file, again when next needed.
     void releaseMemory();
 
     // Cursors (statements) open right now.
