@@ -37,31 +37,61 @@ QString Archivo(const QString& recurso, QSize pedido)
         .arg(pedido.height());
 }
 
+// The kept file opened and its size read: the rows of pixels come next.
+QSize Abrir(QFile& entrada, QSize pedido)
+{
+    TCabecera cabecera{};
+    if (entrada.fileName().isEmpty() || !entrada.open(QIODevice::ReadOnly) ||
+        entrada.read(reinterpret_cast<char*>(cabecera.data()), sizeof cabecera) != sizeof cabecera)
+        return {};
+    // A kept picture is never larger than what it was drawn for.
+    const QSize tamanio{int(cabecera[0]), int(cabecera[1])};
+    if (tamanio.isEmpty() || tamanio.width() > pedido.width() || tamanio.height() > pedido.height() ||
+        entrada.size() != qint64(sizeof cabecera) + qint64(tamanio.width()) * tamanio.height() * 4)
+        return {};
+    return tamanio;
+}
+
+// The part `parte` of the file's picture, `ancho` pixels wide: in one read
+// when it spans whole rows, else row by row.
+QImage LeerRectangulo(QFile& entrada, int ancho, const QRect& parte)
+{
+    QImage imagen(parte.size(), kFormato);
+    const qint64 bytesFila = 4 * qint64(parte.width());
+    if (imagen.isNull() || imagen.bytesPerLine() != bytesFila)
+        return {};
+    if (parte.width() == ancho) {
+        const qint64 bytes = imagen.sizeInBytes();
+        const bool leida = entrada.seek(qint64(sizeof(TCabecera)) + bytesFila * parte.top()) &&
+                           entrada.read(reinterpret_cast<char*>(imagen.bits()), bytes) == bytes;
+        return leida ? imagen : QImage();
+    }
+    for (int y = 0; y < parte.height(); ++y) {
+        const qint64 desde = qint64(sizeof(TCabecera)) + 4 * (qint64(parte.top() + y) * ancho + parte.left());
+        if (!entrada.seek(desde) || entrada.read(reinterpret_cast<char*>(imagen.scanLine(y)), bytesFila) != bytesFila)
+            return {};
+    }
+    return imagen;
+}
+
 }  // namespace
 
 namespace DibujosGuardados {
 
 QImage Leer(const QString& recurso, QSize pedido)
 {
-    const QString archivo = Archivo(recurso, pedido);
-    QFile entrada(archivo);
-    if (archivo.isEmpty() || !entrada.open(QIODevice::ReadOnly))
+    QFile entrada(Archivo(recurso, pedido));
+    const QSize tamanio = Abrir(entrada, pedido);
+    return tamanio.isEmpty() ? QImage() : LeerRectangulo(entrada, tamanio.width(), QRect(QPoint(), tamanio));
+}
+
+QImage LeerParte(const QString& recurso, QSize pedido, const QRect& parte)
+{
+    QFile entrada(Archivo(recurso, pedido));
+    const QSize tamanio = Abrir(entrada, pedido);
+    if (tamanio.isEmpty() || parte.isEmpty() || !QRect(QPoint(), tamanio).contains(parte))
         return {};
-    TCabecera cabecera{};
-    if (entrada.read(reinterpret_cast<char*>(cabecera.data()), sizeof cabecera) != sizeof cabecera)
-        return {};
-    // A kept picture is never larger than what it was drawn for.
-    const QSize tamanio{int(cabecera[0]), int(cabecera[1])};
-    if (tamanio.isEmpty() || tamanio.width() > pedido.width() || tamanio.height() > pedido.height())
-        return {};
-    QImage imagen(tamanio, kFormato);
-    const qint64 bytes = imagen.sizeInBytes();
-    if (imagen.isNull() || imagen.bytesPerLine() != 4 * tamanio.width() ||
-        entrada.size() != qint64(sizeof cabecera) + bytes)
-        return {};
-    if (entrada.read(reinterpret_cast<char*>(imagen.bits()), bytes) != bytes)
-        return {};
-    return imagen;
+    return LeerRectangulo(entrada, tamanio.width(), parte);
 }
 
 void Guardar(const QString& recurso, QSize pedido, const QImage& imagen)

@@ -7,6 +7,7 @@
 // file that does not read back whole is drawn again.
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -15,6 +16,10 @@ namespace DibujosGuardados {
 // The pixels kept for `recurso` drawn for `pedido` (pixels), or a null
 // image when there are none (or the picture is not in the resource file).
 QImage Leer(const QString& recurso, QSize pedido);
+
+// Only the part `parte` (pixels) of what Leer would read; null when the
+// picture is not kept or the part does not lie within it.
+QImage LeerParte(const QString& recurso, QSize pedido, const QRect& parte);
 
 // Keeps `imagen`, drawn from `recurso` for `pedido`. A cache that cannot be
 // written only means drawing again next time.

@@ -51,6 +51,16 @@ QPixmap ImagenGuardada(const QString& recurso, QSize tamanio)
     return ComoPixmap(std::move(imagen), tamanio, escala);
 }
 
+QPixmap ParteGuardada(const QString& recurso, QSize tamanio, const QRect& parte)
+{
+    const qreal escala = EscalaPantalla();
+    const QRect pixeles(parte.topLeft() * escala, parte.size() * escala);
+    QImage imagen = DibujosGuardados::LeerParte(recurso, tamanio * escala, pixeles);
+    if (imagen.isNull())
+        return {};
+    return ComoPixmap(std::move(imagen), parte.size(), escala);
+}
+
 QPixmap Imagen(const QString& recurso, QSize tamanio)
 {
     const qreal escala = EscalaPantalla();

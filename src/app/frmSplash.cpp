@@ -127,22 +127,35 @@ QPixmap TfrmSplash::Imagen()
     return Recursos::ImagenGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen));
 }
 
+QPixmap TfrmSplash::FondoEstado() const
+{
+    if (!fondoEstado_.isNull())
+        return fondoEstado_;
+    return Recursos::ParteGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen), lblEstado_->geometry());
+}
+
 void TfrmSplash::PintarImagen(QPainter& pintor, const QRect& area)
 {
     const QRect areaEstado = lblEstado_->geometry();
     const QRect areaImagen = area & QRect(0, 0, kAnchoImagen, kAltoImagen);
     if (areaImagen.isEmpty())
         return;  // only the strip
-    if (imagen_.isNull() && !areaEstado.contains(areaImagen))
-        imagen_ = Imagen();
-    if (imagen_.isNull()) {
-        pintor.drawPixmap(areaEstado.topLeft(), fondoEstado_);
-        return;
+    if (imagen_.isNull() && areaEstado.contains(areaImagen)) {
+        if (const QPixmap fondo = FondoEstado(); !fondo.isNull()) {
+            pintor.drawPixmap(areaEstado.topLeft(), fondo);
+            return;
+        }
     }
+    if (imagen_.isNull())
+        imagen_ = Imagen();
     pintor.drawPixmap(0, 0, imagen_);
-    const qreal escala = imagen_.devicePixelRatio();
-    fondoEstado_ = imagen_.copy(QRect(areaEstado.topLeft() * escala, areaEstado.size() * escala));
-    fondoEstado_.setDevicePixelRatio(escala);
+    // The list's part of the picture is read from the saved pixels at each
+    // step; it stays in memory only when they could not be saved.
+    if (FondoEstado().isNull()) {
+        const qreal escala = imagen_.devicePixelRatio();
+        fondoEstado_ = imagen_.copy(QRect(areaEstado.topLeft() * escala, areaEstado.size() * escala));
+        fondoEstado_.setDevicePixelRatio(escala);
+    }
     imagen_ = QPixmap();
 }
 

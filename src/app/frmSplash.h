@@ -60,13 +60,16 @@ protected:
 
 private:
     static QPixmap Imagen();
+    // The picture under the list of steps.
+    QPixmap FondoEstado() const;
     void PintarImagen(QPainter& pintor, const QRect& area);
 
     // The whole picture is kept only until it has been painted once: after
     // that only the list of steps is painted again, over its own part of
-    // the picture. The whole is read again (from the saved pixels) if the
-    // window has to be painted whole again.
+    // the picture, read from the saved pixels. The whole is read again if
+    // the window has to be painted whole again.
     QPixmap imagen_;
+    // The list's part, kept only when the picture could not be saved.
     QPixmap fondoEstado_;
     TEtiquetaSombreada* lblEstado_;
     QStringList lineas_;

@@ -88,17 +88,25 @@ TEST(Splash, TheStripPulsesFromBlackToLightAndBack)
 // again, look as they would with the whole picture kept.
 TEST(Splash, StepsAddedAfterTheFirstPaintLookAsOverTheWholePicture)
 {
-    TfrmSplash splash;
-    splash.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
-    QCoreApplication::processEvents();
-    for (int i = 1; i <= 12; ++i)
-        splash.AgregarEstado(QStringLiteral("Paso %1 de la prueba").arg(i));
-    const QRect imagen(0, 0, 500, 300);  // the strip below it pulses meanwhile
-    const QImage enPantalla = splash.screen()->grabWindow(splash.winId()).toImage().copy(imagen);
-    ASSERT_FALSE(enPantalla.isNull());
-    const QImage entera = splash.grab().toImage().copy(imagen);
-    EXPECT_EQ(enPantalla.convertToFormat(QImage::Format_RGB32), entera.convertToFormat(QImage::Format_RGB32));
+    // The list's part of the picture is read from the saved pixels at each
+    // step, or kept in memory when the picture could not be saved.
+    for (const bool guardable : {true, false}) {
+        SCOPED_TRACE(guardable ? "picture saved" : "picture not saved");
+        const TCacheDePrueba cache;
+        if (!guardable)
+            qputenv("XDG_CACHE_HOME", "/dev/null/sin-cache");
+        TfrmSplash splash;
+        splash.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+        QCoreApplication::processEvents();
+        for (int i = 1; i <= 12; ++i)
+            splash.AgregarEstado(QStringLiteral("Paso %1 de la prueba").arg(i));
+        const QRect imagen(0, 0, 500, 300);  // the strip below it pulses meanwhile
+        const QImage enPantalla = splash.screen()->grabWindow(splash.winId()).toImage().copy(imagen);
+        ASSERT_FALSE(enPantalla.isNull());
+        const QImage entera = splash.grab().toImage().copy(imagen);
+        EXPECT_EQ(enPantalla.convertToFormat(QImage::Format_RGB32), entera.convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 // The splash picture is drawn once and read from the user's cache folder
