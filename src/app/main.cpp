@@ -11,9 +11,9 @@
 namespace {
 
 // What start-up leaves on the heap by the main window's first paint with
-// the shipped form over the system record: about 5.4 MB. Pages made present
+// the shipped form over the system record: about 5.1 MB. Pages made present
 // and never used count as memory in use, so this errs on the low side.
-constexpr std::size_t kMontonArranque = 5 * 1024 * 1024;
+constexpr std::size_t kMontonArranque = 4608 * 1024;
 
 }  // namespace
 
