@@ -12,6 +12,7 @@
 #include "dmQuillane.h"
 #include "errors.h"
 #include "frmRevisar.h"
+#include "printing.h"
 #include "user_interaction.h"
 
 #include <QCloseEvent>
@@ -22,8 +23,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -636,11 +636,8 @@ void TfrmAsistenteConvertirFicha::formatearResumen()
 
 void TfrmAsistenteConvertirFicha::imprimirResumen()
 {
-    QPrinter impresora;
-    impresora.setDocName(QStringLiteral("Quillane 2006"));
-    QPrintDialog dialogo(&impresora, this);
-    if (dialogo.exec() == QDialog::Accepted)
-        resumen_->document()->print(&impresora);
+    printing::print(this, QString(), QStringLiteral("Quillane 2006"), std::nullopt,
+                    [this](QPagedPaintDevice& impresora) { resumen_->document()->print(&impresora); });
 }
 
 // ------------------------------------------------------------ entry points

@@ -10,6 +10,7 @@
 #include "EventosFormulario.h"
 #include "PanelRequeridos.h"
 #include "frmAyuda.h"
+#include "printing.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -328,7 +328,7 @@ TEST_F(VentanaPrincipal, InformationRequiredShowsItsReportBesideTheFormUntilUnch
 
 TEST_F(VentanaPrincipal, PrintingWithoutAPrinterWritesThePdfTheTeacherNames)
 {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
+    if (printing::hasPrinters())
         GTEST_SKIP() << "this machine has a printer: the print dialog would open";
     ponerApellido(modulo, QStringLiteral("Impresa"));
     const QString pdf = programa.file(QStringLiteral("ficha.pdf"));

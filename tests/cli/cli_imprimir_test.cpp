@@ -10,10 +10,10 @@
 
 #include "FControlador.h"
 #include "InteraccionConsola.h"
+#include "printing.h"
 #include "user_interaction.h"
 
 #include <QDate>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -192,7 +192,7 @@ TEST(AccionesDeDependencia, LineasDeOpcionesYEventos)
 
 TEST_F(Imprimir, SinImpresoraLaVentanaPideUnPdf)
 {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+    if (printing::hasPrinters())
         GTEST_SKIP() << "hay impresoras instaladas: se mostraría el diálogo de impresión";
     QTemporaryDir carpeta;
     cfDescomprimir(ficha, carpeta.path());

@@ -33,6 +33,7 @@ endif()
 
 foreach(archivo
     bin/quillane bin/quillane-cli bin/quillane-imprimir lib/quillane/libquillane-cli-ordenes.so
+    lib/quillane/libquillane-impresora.so
     share/quillane/Quillane.edf share/quillane/AddFiles.ZireZuzuz share/quillane/Quillane2006.hlp
     share/quillane/iconos/quillane.svg
     share/applications/com.sistrelux.Quillane.desktop

@@ -5,14 +5,13 @@
 #include "FControlador.h"
 #include "PaginasImpresion.h"
 #include "errors.h"
+#include "printing.h"
 #include "user_interaction.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPageLayout>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -60,7 +59,7 @@ bool ImprimirFicha(QWidget* padre, const TdmQuillane& modulo, const QString& def
         InformarFallo(e.mensaje());
     }
 
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    if (!printing::hasPrinters()) {
         // No printer: the record goes into a PDF file the user names.
         FileDialogRequest pedido;
         pedido.kind = FileDialogRequest::Kind::Save;
@@ -82,19 +81,15 @@ bool ImprimirFicha(QWidget* padre, const TdmQuillane& modulo, const QString& def
         return true;
     }
 
-    QPrinter impresora(QPrinter::HighResolution);
-    impresora.setDocName(ficha.titulo);
-    impresora.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                        QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter));
-    QPrintDialog dialogo(&impresora, padre);
-    dialogo.setWindowTitle(QStringLiteral("Imprimir ficha"));
-    if (dialogo.exec() != QDialog::Accepted)
-        return false;
-    try {
-        TCursorOcupado cursor;
-        PintarFichaImpresa(ficha, impresora);
-    } catch (const EError& e) {
-        InformarFallo(e.mensaje());
-    }
-    return true;
+    const QPageLayout pagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 12, 15, 12),
+                             QPageLayout::Millimeter);
+    return printing::print(padre, QStringLiteral("Imprimir ficha"), ficha.titulo, pagina,
+                           [&ficha](QPagedPaintDevice& impresora) {
+                               try {
+                                   TCursorOcupado cursor;
+                                   PintarFichaImpresa(ficha, impresora);
+                               } catch (const EError& e) {
+                                   InformarFallo(e.mensaje());
+                               }
+                           });
 }

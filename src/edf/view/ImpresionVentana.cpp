@@ -1,23 +1,22 @@
 #include "ImpresionVentana.h"
 
+#include "printing.h"
 #include "user_interaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTemporaryFile>
 #include <QWidget>
 
 namespace {
 
-void Pintar(QWidget& ventana, QPrinter& impresora)
+void Pintar(QWidget& ventana, QPagedPaintDevice& impresora)
 {
     QPainter pintor(&impresora);
-    const QRectF pagina = impresora.pageLayout().paintRectPixels(impresora.resolution());
+    const QRectF pagina = impresora.pageLayout().paintRectPixels(impresora.logicalDpiX());
     const QSizeF tamano = ventana.size();
     const double escala = std::min(pagina.width() / tamano.width(), pagina.height() / tamano.height());
     pintor.scale(escala, escala);
@@ -48,12 +47,10 @@ bool ImprimirEnPdf(QWidget& ventana)
         }
         temporal = archivo.fileName();
     }
-    {
-        QPrinter impresora(QPrinter::HighResolution);
-        impresora.setOutputFormat(QPrinter::PdfFormat);
-        impresora.setOutputFileName(temporal);
-        impresora.setDocName(ventana.windowTitle());
-        Pintar(ventana, impresora);
+    if (!printing::printToPdf(temporal, ventana.windowTitle(),
+                              [&ventana](QPagedPaintDevice& impresora) { Pintar(ventana, impresora); })) {
+        QFile::remove(temporal);
+        return false;
     }
     QFile::remove(ruta);
     if (!QFile::rename(temporal, ruta)) {
@@ -69,13 +66,8 @@ bool ImprimirEnPdf(QWidget& ventana)
 
 bool ImprimirVentana(QWidget& ventana)
 {
-    if (QPrinterInfo::availablePrinters().isEmpty())
+    if (!printing::hasPrinters())
         return ImprimirEnPdf(ventana);
-    QPrinter impresora(QPrinter::HighResolution);
-    impresora.setDocName(ventana.windowTitle());
-    QPrintDialog dialogo(&impresora, &ventana);
-    if (dialogo.exec() != QDialog::Accepted)
-        return false;
-    Pintar(ventana, impresora);
-    return true;
+    return printing::print(&ventana, QString(), ventana.windowTitle(), std::nullopt,
+                           [&ventana](QPagedPaintDevice& impresora) { Pintar(ventana, impresora); });
 }

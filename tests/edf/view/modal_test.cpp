@@ -13,11 +13,11 @@
 #include "formulario_prueba.h"
 #include "mem_dataset.h"
 #include "modal_prueba.h"
+#include "printing.h"
 #include "user_interaction.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QTest>
 
@@ -410,7 +410,7 @@ TEST_F(PuntosModales, EnSoloLecturaSeVeLaFilaActualConSoloCerrar)
 
 TEST_F(PuntosModales, EnElAnalisisLaVentanaSeImprimeEnUnPdf)
 {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
+    if (printing::hasPrinters())
         GTEST_SKIP() << "hay una impresora instalada";
     Abrir();
     const QString pdf = QDir(f.Carpeta()).absoluteFilePath("../punto.pdf");
