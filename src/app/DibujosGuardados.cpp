@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QResource>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -21,18 +22,33 @@ constexpr QImage::Format kFormato = QImage::Format_ARGB32_Premultiplied;
 // order), then the rows of pixels with nothing between them.
 using TCabecera = std::array<quint32, 2>;
 
+// What names the picture's contents: a picture is drawn afresh once it
+// changes. Worked out once per picture for the whole run.
+QString Huella(const QString& recurso)
+{
+    static QHash<QString, QString> huellas;
+    if (const auto hecha = huellas.constFind(recurso); hecha != huellas.cend())
+        return *hecha;
+    const QResource origen(recurso);
+    const QString huella = origen.isValid() ? QString::fromLatin1(QCryptographicHash::hash(origen.uncompressedData(),
+                                                                                       QCryptographicHash::Sha1)
+                                                                          .toHex()
+                                                                          .left(16))
+                                            : QString();
+    huellas.insert(recurso, huella);
+    return huella;
+}
+
 QString Archivo(const QString& recurso, QSize pedido)
 {
-    const QResource origen(recurso);
-    if (!origen.isValid())
+    const QString huella = Huella(recurso);
+    if (huella.isEmpty())
         return {};
-    const QByteArray huella =
-        QCryptographicHash::hash(origen.uncompressedData(), QCryptographicHash::Sha1).toHex().left(16);
     const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (carpeta.isEmpty())
         return {};
     return QStringLiteral("%1/%2/%3/imagenes/%4-%5x%6.argb")
-        .arg(carpeta, ConfiguracionSistema::Organizacion, ConfiguracionSistema::Aplicacion, QString::fromLatin1(huella))
+        .arg(carpeta, ConfiguracionSistema::Organizacion, ConfiguracionSistema::Aplicacion, huella)
         .arg(pedido.width())
         .arg(pedido.height());
 }
@@ -52,25 +68,22 @@ QSize Abrir(QFile& entrada, QSize pedido)
     return tamanio;
 }
 
-// The part `parte` of the file's picture, `ancho` pixels wide: in one read
-// when it spans whole rows, else row by row.
+// The part `parte` of the file's picture, `ancho` pixels wide, copied from
+// the file mapped into memory.
 QImage LeerRectangulo(QFile& entrada, int ancho, const QRect& parte)
 {
     QImage imagen(parte.size(), kFormato);
     const qint64 bytesFila = 4 * qint64(parte.width());
     if (imagen.isNull() || imagen.bytesPerLine() != bytesFila)
         return {};
-    if (parte.width() == ancho) {
-        const qint64 bytes = imagen.sizeInBytes();
-        const bool leida = entrada.seek(qint64(sizeof(TCabecera)) + bytesFila * parte.top()) &&
-                           entrada.read(reinterpret_cast<char*>(imagen.bits()), bytes) == bytes;
-        return leida ? imagen : QImage();
-    }
+    const uchar* const pixeles = entrada.map(0, entrada.size());
+    if (!pixeles)
+        return {};
     for (int y = 0; y < parte.height(); ++y) {
         const qint64 desde = qint64(sizeof(TCabecera)) + 4 * (qint64(parte.top() + y) * ancho + parte.left());
-        if (!entrada.seek(desde) || entrada.read(reinterpret_cast<char*>(imagen.scanLine(y)), bytesFila) != bytesFila)
-            return {};
+        std::memcpy(imagen.scanLine(y), pixeles + desde, bytesFila);
     }
+    entrada.unmap(const_cast<uchar*>(pixeles));
     return imagen;
 }
 

@@ -51,14 +51,13 @@ QPixmap ImagenGuardada(const QString& recurso, QSize tamanio)
     return ComoPixmap(std::move(imagen), tamanio, escala);
 }
 
-QPixmap ParteGuardada(const QString& recurso, QSize tamanio, const QRect& parte)
+QImage ParteGuardada(const QString& recurso, QSize tamanio, const QRect& parte)
 {
     const qreal escala = EscalaPantalla();
     const QRect pixeles(parte.topLeft() * escala, parte.size() * escala);
     QImage imagen = DibujosGuardados::LeerParte(recurso, tamanio * escala, pixeles);
-    if (imagen.isNull())
-        return {};
-    return ComoPixmap(std::move(imagen), parte.size(), escala);
+    imagen.setDevicePixelRatio(escala);
+    return imagen;
 }
 
 QPixmap Imagen(const QString& recurso, QSize tamanio)

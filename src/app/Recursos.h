@@ -3,6 +3,7 @@
 // title band that the dialogs show across their top.
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -28,9 +29,10 @@ QPixmap Imagen(const QString& recurso, QSize tamanio);
 // named after the picture's contents and size, so a changed picture is
 // drawn afresh.
 QPixmap ImagenGuardada(const QString& recurso, QSize tamanio);
-// Only the part `parte` of the picture kept for `tamanio`; null when none
-// is kept (ImagenGuardada keeps it unless the cache cannot be written).
-QPixmap ParteGuardada(const QString& recurso, QSize tamanio, const QRect& parte);
+// Only the part `parte` of the picture kept for `tamanio`, to be drawn as
+// it is (QPainter::drawImage); null when none is kept (ImagenGuardada keeps
+// it unless the cache cannot be written).
+QImage ParteGuardada(const QString& recurso, QSize tamanio, const QRect& parte);
 QIcon Icono(const QString& recurso);
 
 }  // namespace Recursos

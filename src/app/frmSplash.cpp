@@ -127,11 +127,15 @@ QPixmap TfrmSplash::Imagen()
     return Recursos::ImagenGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen));
 }
 
-QPixmap TfrmSplash::FondoEstado() const
+QImage TfrmSplash::FondoEstado() const
 {
     if (!fondoEstado_.isNull())
         return fondoEstado_;
-    return Recursos::ParteGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen), lblEstado_->geometry());
+    // The picture is opaque: its pixels are drawn as they are, not blended.
+    QImage fondo =
+        Recursos::ParteGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen), lblEstado_->geometry());
+    fondo.reinterpretAsFormat(QImage::Format_RGB32);
+    return fondo;
 }
 
 void TfrmSplash::PintarImagen(QPainter& pintor, const QRect& area)
@@ -141,8 +145,8 @@ void TfrmSplash::PintarImagen(QPainter& pintor, const QRect& area)
     if (areaImagen.isEmpty())
         return;  // only the strip
     if (imagen_.isNull() && areaEstado.contains(areaImagen)) {
-        if (const QPixmap fondo = FondoEstado(); !fondo.isNull()) {
-            pintor.drawPixmap(areaEstado.topLeft(), fondo);
+        if (const QImage fondo = FondoEstado(); !fondo.isNull()) {
+            pintor.drawImage(areaEstado.topLeft(), fondo);
             return;
         }
     }
@@ -153,7 +157,7 @@ void TfrmSplash::PintarImagen(QPainter& pintor, const QRect& area)
     // step; it stays in memory only when they could not be saved.
     if (FondoEstado().isNull()) {
         const qreal escala = imagen_.devicePixelRatio();
-        fondoEstado_ = imagen_.copy(QRect(areaEstado.topLeft() * escala, areaEstado.size() * escala));
+        fondoEstado_ = imagen_.copy(QRect(areaEstado.topLeft() * escala, areaEstado.size() * escala)).toImage();
         fondoEstado_.setDevicePixelRatio(escala);
     }
     imagen_ = QPixmap();

@@ -8,6 +8,7 @@
 
 #include <QBasicTimer>
 #include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QStringList>
@@ -61,7 +62,7 @@ protected:
 private:
     static QPixmap Imagen();
     // The picture under the list of steps.
-    QPixmap FondoEstado() const;
+    QImage FondoEstado() const;
     void PintarImagen(QPainter& pintor, const QRect& area);
 
     // The whole picture is kept only until it has been painted once: after
@@ -70,7 +71,7 @@ private:
     // the window has to be painted whole again.
     QPixmap imagen_;
     // The list's part, kept only when the picture could not be saved.
-    QPixmap fondoEstado_;
+    QImage fondoEstado_;
     TEtiquetaSombreada* lblEstado_;
     QStringList lineas_;
     QColor colorInicial_{Qt::black};
