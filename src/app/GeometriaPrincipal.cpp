@@ -10,10 +10,13 @@
 #include "FControlador.h"
 #include "ObjetosPrograma.h"
 
+#include <QAbstractScrollArea>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QLayout>
 #include <QScreen>
-#include <QWindow>
 #include <QSplitter>
+#include <QWindow>
 
 namespace {
 
@@ -33,6 +36,28 @@ void escribir(SettingsStore& configuracion, const QString& entrada, const QByteA
                             QString::fromLatin1(valor.toBase64()));
 }
 
+// Lays a window not shown yet out at its size, from the top down, as
+// showing it would: until then a widget's layout, splitter or scroll area
+// does not follow the size its parent gives it.
+void DisponerOculta(QWidget& control)
+{
+    if (QLayout* disposicion = control.layout()) {
+        disposicion->invalidate();
+        disposicion->activate();
+    }
+    if (auto* divisor = qobject_cast<QSplitter*>(&control))
+        divisor->refresh();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(&control)) {
+        QEvent disponer(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(area, &disponer);
+    }
+    for (QObject* hijo : control.children()) {
+        auto* hijoControl = qobject_cast<QWidget*>(hijo);
+        if (hijoControl && !hijoControl->isWindow() && !hijoControl->isHidden())
+            DisponerOculta(*hijoControl);
+    }
+}
+
 }  // namespace
 
 void TfrmPrincipal::PrepararGeometria()
@@ -41,6 +66,8 @@ void TfrmPrincipal::PrepararGeometria()
         return;
     geometriaPreparada_ = true;
     RestaurarGeometria();
+    if (!isVisible())
+        DisponerOculta(*this);
 }
 
 void TfrmPrincipal::RestaurarGeometria()

@@ -175,6 +175,10 @@ void TVistaFormulario::ConstruirControles(QWidget* propietario)
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll_->AlDestruir = [this] { scroll_ = nullptr; };
     scroll_->AlRedimensionar = [this] {
+        // The first resize of a window shown reports a change from no size
+        // at all; a form already laid out at this width stays as it is.
+        if (scroll_->viewport()->width() == anchoCliente_)
+            return;
         if (presentador_ && !presentador_->Ocupado()) {
             ajustarTitulos_ = true;
             presentador_->RefrescarVista(3);
