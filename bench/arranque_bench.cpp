@@ -30,7 +30,9 @@
 
 namespace {
 
-constexpr int kRepeticiones = 9;
+// Start-up times on a virtual machine swing by a third from one process to
+// the next: enough pairs that the median ratio holds still.
+constexpr int kRepeticiones = 21;
 
 struct TMedida {
     double segundos = 0;
