@@ -13,6 +13,13 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,37 +60,58 @@ QString Archivo(const QString& recurso, QSize pedido)
         .arg(pedido.height());
 }
 
-// The kept file opened and its size read: the rows of pixels come next.
-QSize Abrir(QFile& entrada, QSize pedido)
+// A kept file mapped into memory, read-only, for as long as an image made
+// over it lives: its pages are made present from the page cache in one
+// call and drawn from there, with no copy (a copy would take a page fault
+// for every 4 KB of new memory).
+struct TMapeo {
+    void* base;
+    std::size_t largo;
+};
+
+void Desmapear(void* info)
 {
-    TCabecera cabecera{};
-    if (entrada.fileName().isEmpty() || !entrada.open(QIODevice::ReadOnly) ||
-        entrada.read(reinterpret_cast<char*>(cabecera.data()), sizeof cabecera) != sizeof cabecera)
-        return {};
-    // A kept picture is never larger than what it was drawn for.
-    const QSize tamanio{int(cabecera[0]), int(cabecera[1])};
-    if (tamanio.isEmpty() || tamanio.width() > pedido.width() || tamanio.height() > pedido.height() ||
-        entrada.size() != qint64(sizeof cabecera) + qint64(tamanio.width()) * tamanio.height() * 4)
-        return {};
-    return tamanio;
+    std::unique_ptr<TMapeo> mapeo(static_cast<TMapeo*>(info));
+    munmap(mapeo->base, mapeo->largo);
 }
 
-// The part `parte` of the file's picture, `ancho` pixels wide, copied from
-// the file mapped into memory.
-QImage LeerRectangulo(QFile& entrada, int ancho, const QRect& parte)
+// The part `parte` (the whole picture when none is given) of the picture
+// kept in `archivo`, drawn for `pedido`; null when there is none that reads
+// back whole.
+QImage Mapear(const QString& archivo, QSize pedido, const std::optional<QRect>& parte)
 {
-    QImage imagen(parte.size(), kFormato);
-    const qint64 bytesFila = 4 * qint64(parte.width());
-    if (imagen.isNull() || imagen.bytesPerLine() != bytesFila)
+    if (archivo.isEmpty())
         return {};
-    const uchar* const pixeles = entrada.map(0, entrada.size());
-    if (!pixeles)
+    const int descriptor = open(QFile::encodeName(archivo).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return {};
-    for (int y = 0; y < parte.height(); ++y) {
-        const qint64 desde = qint64(sizeof(TCabecera)) + 4 * (qint64(parte.top() + y) * ancho + parte.left());
-        std::memcpy(imagen.scanLine(y), pixeles + desde, bytesFila);
+    struct stat estado {};
+    void* base = MAP_FAILED;
+    if (fstat(descriptor, &estado) == 0 && estado.st_size >= qint64(sizeof(TCabecera)))
+        base = mmap(nullptr, std::size_t(estado.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    close(descriptor);
+    if (base == MAP_FAILED)
+        return {};
+    auto mapeo = std::make_unique<TMapeo>(TMapeo{base, std::size_t(estado.st_size)});
+    TCabecera cabecera{};
+    std::memcpy(cabecera.data(), base, sizeof cabecera);
+    // A kept picture is never larger than what it was drawn for.
+    const QSize tamanio{int(cabecera[0]), int(cabecera[1])};
+    const QRect area = parte.value_or(QRect(QPoint(), tamanio));
+    if (tamanio.isEmpty() || tamanio.width() > pedido.width() || tamanio.height() > pedido.height() ||
+        estado.st_size != qint64(sizeof cabecera) + qint64(tamanio.width()) * tamanio.height() * 4 ||
+        area.isEmpty() || !QRect(QPoint(), tamanio).contains(area)) {
+        Desmapear(mapeo.release());
+        return {};
     }
-    entrada.unmap(const_cast<uchar*>(pixeles));
+    const qsizetype bytesFila = 4 * qsizetype(tamanio.width());
+    const auto* pixeles = static_cast<const uchar*>(base) + sizeof cabecera + area.top() * bytesFila + 4 * area.left();
+    QImage imagen(pixeles, area.width(), area.height(), bytesFila, kFormato, Desmapear, mapeo.get());
+    if (imagen.isNull()) {
+        Desmapear(mapeo.release());
+        return {};
+    }
+    mapeo.release();  // the image gives it back
     return imagen;
 }
 
@@ -93,18 +121,12 @@ namespace DibujosGuardados {
 
 QImage Leer(const QString& recurso, QSize pedido)
 {
-    QFile entrada(Archivo(recurso, pedido));
-    const QSize tamanio = Abrir(entrada, pedido);
-    return tamanio.isEmpty() ? QImage() : LeerRectangulo(entrada, tamanio.width(), QRect(QPoint(), tamanio));
+    return Mapear(Archivo(recurso, pedido), pedido, std::nullopt);
 }
 
 QImage LeerParte(const QString& recurso, QSize pedido, const QRect& parte)
 {
-    QFile entrada(Archivo(recurso, pedido));
-    const QSize tamanio = Abrir(entrada, pedido);
-    if (tamanio.isEmpty() || parte.isEmpty() || !QRect(QPoint(), tamanio).contains(parte))
-        return {};
-    return LeerRectangulo(entrada, tamanio.width(), parte);
+    return Mapear(Archivo(recurso, pedido), pedido, parte);
 }
 
 void Guardar(const QString& recurso, QSize pedido, const QImage& imagen)

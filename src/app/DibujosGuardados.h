@@ -15,6 +15,9 @@ namespace DibujosGuardados {
 
 // The pixels kept for `recurso` drawn for `pedido` (pixels), or a null
 // image when there are none (or the picture is not in the resource file).
+// The image is read-only over the kept file mapped into memory: drawing it
+// reads the file; a copy of it (QPixmap::fromImage, QImage::copy) is the
+// pixels' own.
 QImage Leer(const QString& recurso, QSize pedido);
 
 // Only the part `parte` (pixels) of what Leer would read; null when the

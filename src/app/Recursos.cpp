@@ -38,7 +38,7 @@ QPixmap ComoPixmap(QImage imagen, QSize tamanio, qreal escala)
 
 namespace Recursos {
 
-QPixmap ImagenGuardada(const QString& recurso, QSize tamanio)
+QImage ImagenGuardada(const QString& recurso, QSize tamanio)
 {
     const qreal escala = EscalaPantalla();
     const QSize pixeles = tamanio * escala;
@@ -47,8 +47,11 @@ QPixmap ImagenGuardada(const QString& recurso, QSize tamanio)
         imagen = Dibujar(recurso, pixeles).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (imagen.size() == pixeles)
             DibujosGuardados::Guardar(recurso, pixeles, imagen);
+        else
+            imagen = ComoPixmap(std::move(imagen), tamanio, escala).toImage();
     }
-    return ComoPixmap(std::move(imagen), tamanio, escala);
+    imagen.setDevicePixelRatio(escala);
+    return imagen;
 }
 
 QImage ParteGuardada(const QString& recurso, QSize tamanio, const QRect& parte)

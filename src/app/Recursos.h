@@ -27,8 +27,9 @@ QPixmap Imagen(const QString& recurso, QSize tamanio);
 // from there at later starts: for a large picture shown at every start,
 // drawing it costs far more than reading its pixels. The cached file is
 // named after the picture's contents and size, so a changed picture is
-// drawn afresh.
-QPixmap ImagenGuardada(const QString& recurso, QSize tamanio);
+// drawn afresh. An image to draw as it is (QPainter::drawImage): read back,
+// it lies over the kept file (DibujosGuardados::Leer).
+QImage ImagenGuardada(const QString& recurso, QSize tamanio);
 // Only the part `parte` of the picture kept for `tamanio`, to be drawn as
 // it is (QPainter::drawImage); null when none is kept (ImagenGuardada keeps
 // it unless the cache cannot be written).

@@ -122,9 +122,12 @@ void TfrmSplash::Pulsar()
     update(0, kAltoImagen, width(), kAltoFranja);
 }
 
-QPixmap TfrmSplash::Imagen()
+QImage TfrmSplash::Imagen()
 {
-    return Recursos::ImagenGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen));
+    // The picture is opaque: its pixels are drawn as they are, not blended.
+    QImage imagen = Recursos::ImagenGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen));
+    imagen.reinterpretAsFormat(QImage::Format_RGB32);
+    return imagen;
 }
 
 QImage TfrmSplash::FondoEstado() const
@@ -152,15 +155,15 @@ void TfrmSplash::PintarImagen(QPainter& pintor, const QRect& area)
     }
     if (imagen_.isNull())
         imagen_ = Imagen();
-    pintor.drawPixmap(0, 0, imagen_);
+    pintor.drawImage(0, 0, imagen_);
     // The list's part of the picture is read from the saved pixels at each
     // step; it stays in memory only when they could not be saved.
     if (FondoEstado().isNull()) {
         const qreal escala = imagen_.devicePixelRatio();
-        fondoEstado_ = imagen_.copy(QRect(areaEstado.topLeft() * escala, areaEstado.size() * escala)).toImage();
+        fondoEstado_ = imagen_.copy(QRect(areaEstado.topLeft() * escala, areaEstado.size() * escala));
         fondoEstado_.setDevicePixelRatio(escala);
     }
-    imagen_ = QPixmap();
+    imagen_ = QImage();
 }
 
 void TfrmSplash::paintEvent(QPaintEvent* evento)

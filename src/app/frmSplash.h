@@ -10,7 +10,6 @@
 #include <QColor>
 #include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -60,7 +59,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    static QPixmap Imagen();
+    static QImage Imagen();
     // The picture under the list of steps.
     QImage FondoEstado() const;
     void PintarImagen(QPainter& pintor, const QRect& area);
@@ -69,7 +68,7 @@ private:
     // that only the list of steps is painted again, over its own part of
     // the picture, read from the saved pixels. The whole is read again if
     // the window has to be painted whole again.
-    QPixmap imagen_;
+    QImage imagen_;
     // The list's part, kept only when the picture could not be saved.
     QImage fondoEstado_;
     TEtiquetaSombreada* lblEstado_;

@@ -117,11 +117,11 @@ TEST(Splash, ThePictureIsKeptOnceDrawnAndReadBackTheSame)
     const TCacheDePrueba cache;
     const QSize tamanio(200, 120);
     const QImage dibujada = Recursos::Imagen(Recursos::ImagenSplash, tamanio).toImage();
-    const QImage primera = Recursos::ImagenGuardada(Recursos::ImagenSplash, tamanio).toImage();
+    const QImage primera = Recursos::ImagenGuardada(Recursos::ImagenSplash, tamanio);
     QDirIterator archivos(cache.Ruta(), QDir::Files, QDirIterator::Subdirectories);
     ASSERT_TRUE(archivos.hasNext()) << "the picture was kept";
     const QString archivo = archivos.next();
-    const QImage leida = Recursos::ImagenGuardada(Recursos::ImagenSplash, tamanio).toImage();
+    const QImage leida = Recursos::ImagenGuardada(Recursos::ImagenSplash, tamanio);
     EXPECT_EQ(primera, dibujada.convertToFormat(primera.format()));
     EXPECT_EQ(leida, primera);
 
@@ -130,7 +130,7 @@ TEST(Splash, ThePictureIsKeptOnceDrawnAndReadBackTheSame)
         ASSERT_TRUE(danado.open(QIODevice::WriteOnly | QIODevice::Truncate));
         danado.write("corto");
     }
-    EXPECT_EQ(Recursos::ImagenGuardada(Recursos::ImagenSplash, tamanio).toImage(), primera);
+    EXPECT_EQ(Recursos::ImagenGuardada(Recursos::ImagenSplash, tamanio), primera);
     EXPECT_GT(QFileInfo(archivo).size(), primera.sizeInBytes()) << "drawn afresh and kept again";
 }
 
