@@ -40,7 +40,11 @@ QFont Fuente(const DatosFuente& datos)
 
 QFont FuenteDeItem(TItemPuntoComponente& item, QColor* color, bool siemprePlantilla)
 {
-    auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(&item);
+    return FuenteDeHoja(dynamic_cast<IItemPuntoHojaPropiedades*>(&item), color, siemprePlantilla);
+}
+
+QFont FuenteDeHoja(IItemPuntoHojaPropiedades* hoja, QColor* color, bool siemprePlantilla)
+{
     DatosFuente datos;
     QColor texto = Qt::black;
     if (RegistroPlantilla.Activa && (siemprePlantilla || !(hoja && hoja->IgnorarPlantilla()))) {

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QString>
 
+class IItemPuntoHojaPropiedades;
 class QWidget;
 class TItemPuntoComponente;
 
@@ -13,6 +14,9 @@ class TItemPuntoComponente;
 // the item does not ignore it, else the item's own font in window text;
 // bold, italic and underline from the item. A size of 0 reads as 8.
 QFont FuenteDeItem(TItemPuntoComponente& item, QColor* color = nullptr, bool siemprePlantilla = false);
+// The same for a caller that holds the item's leaf properties already (null
+// when the item has none): laying a form out asks for every item's font.
+QFont FuenteDeHoja(IItemPuntoHojaPropiedades* hoja, QColor* color = nullptr, bool siemprePlantilla = false);
 // Gives the control the font unless it already shows it (inherited from
 // its container): an explicit font costs every control a font-change pass,
 // and a list box builds its whole popup to follow it.

@@ -74,7 +74,7 @@ TRectangulo TVistaFormulario::CrearContenedor(const PItem& item, const TRectangu
 {
     const QString clave = QString::number(item->Linea());
     const bool sinTablas = presentador_ && presentador_->SinTablas();
-    if (!ModoAnalisis && dynamic_cast<THojaContenedora*>(item.get()) && (EsPrimerHijo(*item) || sinTablas)) {
+    if (!ModoAnalisis && (EsPrimerHijo(*item) || sinTablas) && dynamic_cast<THojaContenedora*>(item.get())) {
         if (!reutilizar)
             CrearMarcoAcoplado(item);
         return entrada;
@@ -160,7 +160,7 @@ TRectangulo TVistaFormulario::CrearControlHijos(TPanelContenedor& contenedor, co
     const QList<PItem> hijos = compuesto->Hijos();
     for (int j = 0; j < hijos.size(); ++j) {
         const PItem& hijo = hijos[j];
-        auto* boton = dynamic_cast<TBoton*>(hijo.get());
+        auto* boton = abm ? dynamic_cast<TBoton*>(hijo.get()) : nullptr;
         if (boton && abm) {
             const int tipo = boton->BotonTipo();
             if (tipo == 1 && !abm->BotonAgregar()) {

@@ -367,7 +367,7 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
         return qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(modulos, nombre));
     };
     QColor colorTexto;
-    const QFont fuenteItem = FuenteDeItem(a, &colorTexto);
+    const QFont fuenteItem = FuenteDeHoja(hoja, &colorTexto);
     const bool soloLectura = hoja && hoja->SoloLectura();
     const QString accesible = soloUbicar ? QString() : NombreAccesible(a);
 
