@@ -73,6 +73,7 @@ SECTIONS
     *(.text._Z11cfRutaDatosv)
     *(.text._Z12AbrirEnOrdenRKSt6vectorIP10MemDatasetSaIS1_EE)
     *(.text._Z12ContenedorDeP7QWidget)
+    *(.text._Z12FuenteDeHojaP25IItemPuntoHojaPropiedadesP6QColorb)
     *(.text._Z12FuenteDeItemR20TItemPuntoComponenteP6QColorb)
     *(.text._Z12bindDateEditP16NullableDateEditP10DataSourceRK7QString)
     *(.text._Z12bindLineEditP9QLineEditP10DataSourceRK7QString)
