@@ -37,9 +37,9 @@ QTextLayout& TLineasCompuestas::compuesta(const QString& linea, const QFont& fue
     return *compuesta;
 }
 
-void TLineasCompuestas::Pintar(QPainter& pintor, const QRect& area, const QString& texto)
+qreal TLineasCompuestas::Disponer(const QFont& fuente, const QRect& area, const QString& texto,
+                                  std::vector<TRenglon>& renglones)
 {
-    const QFont fuente = pintor.font();
     const qreal ancho = std::max<qreal>(0, area.width());
     if (fuente != fuente_ || ancho != ancho_) {
         lineas_.clear();
@@ -47,7 +47,7 @@ void TLineasCompuestas::Pintar(QPainter& pintor, const QRect& area, const QStrin
         ancho_ = ancho;
     }
     if (texto.isEmpty())
-        return;
+        return 0;
 
     // The text's lines, each broken to the width, follow one another as in
     // one layout: each starts on a whole pixel, a leading below the last;
@@ -57,36 +57,52 @@ void TLineasCompuestas::Pintar(QPainter& pintor, const QRect& area, const QStrin
         partes.removeLast();  // a final line end starts no line
     const qreal interlineado = QFontMetricsF(fuente).leading();
     qreal alto = -interlineado;
-    qreal anchoNatural = 0;
-    struct TRenglon {
-        QTextLine linea;
-        qreal y;
-    };
-    std::vector<TRenglon> renglones;  // a line may stand twice in the text: its place is kept apart
     for (const QString& parte : partes) {
         const QTextLayout& disposicion = compuesta(parte, fuente, ancho);
         for (int i = 0; i < disposicion.lineCount() && (renglones.empty() || alto < area.height()); ++i) {
             const QTextLine linea = disposicion.lineAt(i);
             alto = std::ceil(alto + interlineado);
-            renglones.push_back({linea, alto});
+            renglones.push_back({linea, alto});  // a line may stand twice in the text: its place is kept apart
             alto += linea.ascent() + linea.descent();
-            anchoNatural = std::max(anchoNatural, linea.naturalTextWidth());
         }
         if (alto >= area.height())
             break;
     }
+    // Only the lines of this text are kept.
+    for (auto it = lineas_.begin(); it != lineas_.end();)
+        it = partes.contains(it->first) ? std::next(it) : lineas_.erase(it);
+    return alto;
+}
+
+int TLineasCompuestas::Alto(const QFont& fuente, const QRect& area, const QString& texto)
+{
+    std::vector<TRenglon> renglones;
+    return int(std::ceil(Disponer(fuente, area, texto, renglones)));
+}
+
+void TLineasCompuestas::Pintar(QPainter& pintor, const QRect& area, const QString& texto, const QRect& visible)
+{
+    std::vector<TRenglon> renglones;
+    const qreal alto = Disponer(pintor.font(), area, texto, renglones);
+    if (renglones.empty())
+        return;
+    qreal anchoNatural = 0;
+    for (const TRenglon& renglon : renglones)
+        anchoNatural = std::max(anchoNatural, renglon.linea.naturalTextWidth());
 
     const bool recortar = !QRectF(area).contains(QRectF(area.x(), area.y(), anchoNatural, alto));
     if (recortar) {
         pintor.save();
         pintor.setClipRect(area, Qt::IntersectClip);
     }
-    for (const TRenglon& renglon : renglones)
-        renglon.linea.draw(&pintor, QPointF(area.x(), area.y() + renglon.y));
+    for (const TRenglon& renglon : renglones) {
+        const QPointF origen(area.x(), area.y() + renglon.y);
+        // A glyph may reach a pixel past its line's box.
+        const QRectF caja(origen, QSizeF(renglon.linea.naturalTextWidth(), renglon.linea.height()));
+        if (visible.isValid() && !caja.adjusted(-2, -2, 2, 2).intersects(visible))
+            continue;
+        renglon.linea.draw(&pintor, origen);
+    }
     if (recortar)
         pintor.restore();
-
-    // Only the lines of this text are kept.
-    for (auto it = lineas_.begin(); it != lineas_.end();)
-        it = partes.contains(it->first) ? std::next(it) : lineas_.erase(it);
 }

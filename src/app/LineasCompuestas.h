@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 class QRect;
@@ -21,10 +22,22 @@ public:
     // variants, right-to-left text, decorated fonts.
     static bool Admite(const QString& texto, const QFont& fuente, Qt::LayoutDirection direccion);
 
-    // In the painter's font and pen; the text must be admitted.
-    void Pintar(QPainter& pintor, const QRect& area, const QString& texto);
+    // In the painter's font and pen; the text must be admitted. With
+    // `visible`, only the lines that may touch it are drawn (the painter
+    // clips the rest of them anyway).
+    void Pintar(QPainter& pintor, const QRect& area, const QString& texto, const QRect& visible = QRect());
+
+    // How far down `area` the text reaches when drawn in `fuente`: where a
+    // line added below it would start.
+    int Alto(const QFont& fuente, const QRect& area, const QString& texto);
 
 private:
+    struct TRenglon {
+        QTextLine linea;
+        qreal y;
+    };
+    // The text's lines in place, and the height they take.
+    qreal Disponer(const QFont& fuente, const QRect& area, const QString& texto, std::vector<TRenglon>& renglones);
     QTextLayout& compuesta(const QString& linea, const QFont& fuente, qreal ancho);
 
     QFont fuente_;

@@ -35,21 +35,58 @@ void TEtiquetaSombreada::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     const QRect area = contentsRect();
-    // The list of steps is drawn twice at every step, and grows by a line:
-    // its lines are laid out once.
-    if (wordWrap() && alignment() == (Qt::AlignLeft | Qt::AlignTop) &&
-        TLineasCompuestas::Admite(text(), pintor.font(), pintor.layoutDirection())) {
-        pintor.setPen(Qt::black);
-        lineas_.Pintar(pintor, area.translated(1, 1), text());
-        pintor.setPen(palette().color(QPalette::WindowText));
-        lineas_.Pintar(pintor, area, text());
-        return;
-    }
     const int banderas = int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
     pintor.setPen(Qt::black);
     pintor.drawText(area.translated(1, 1), banderas, text());
     pintor.setPen(palette().color(QPalette::WindowText));
     pintor.drawText(area, banderas, text());
+}
+
+TListaPasos::TListaPasos(QWidget* parent) : QWidget(parent)
+{
+    setAccessibleName(QStringLiteral("Pasos del inicio"));
+}
+
+QString TListaPasos::Texto() const
+{
+    QString texto;
+    for (const QString& linea : lineas_)
+        texto += linea + QLatin1Char('\n');
+    return texto;
+}
+
+void TListaPasos::Mostrar(const QStringList& lineas)
+{
+    const bool agregada = lineas.size() == lineas_.size() + 1 && lineas.mid(0, lineas_.size()) == lineas_ &&
+                          TLineasCompuestas::Admite(lineas.join(QLatin1Char('\n')), font(), layoutDirection());
+    // Where the new line starts, from the text laid out before it (its
+    // shadow and the glyphs above it reach a pixel or two into it).
+    const int desde = agregada ? compuestas_.Alto(font(), rect(), Texto()) - 2 : 0;
+    lineas_ = lineas;
+    setAccessibleDescription(Texto());
+    if (agregada)
+        repaint(QRect(0, std::max(0, desde), width(), height()));
+    else
+        repaint();
+}
+
+void TListaPasos::paintEvent(QPaintEvent* evento)
+{
+    QPainter pintor(this);
+    const QString texto = Texto();
+    const QRect area = rect();
+    if (TLineasCompuestas::Admite(texto, pintor.font(), pintor.layoutDirection())) {
+        pintor.setPen(Qt::black);
+        compuestas_.Pintar(pintor, area.translated(1, 1), texto, evento->rect());
+        pintor.setPen(palette().color(QPalette::WindowText));
+        compuestas_.Pintar(pintor, area, texto, evento->rect());
+        return;
+    }
+    constexpr int kBanderas = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    pintor.setPen(Qt::black);
+    pintor.drawText(area.translated(1, 1), kBanderas, texto);
+    pintor.setPen(palette().color(QPalette::WindowText));
+    pintor.drawText(area, kBanderas, texto);
 }
 
 TfrmSplash::TfrmSplash(QWidget* parent)
@@ -69,11 +106,9 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     lblVersion->setPalette(clara);
     lblVersion->setGeometry(8, 4, 240, 16);
 
-    lblEstado_ = new TEtiquetaSombreada(this);
+    lblEstado_ = new TListaPasos(this);
     lblEstado_->setObjectName(QStringLiteral("lblEstado"));
     lblEstado_->setFont(fuenteVerdana(false, false));
-    lblEstado_->setWordWrap(true);
-    lblEstado_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette blanca = lblEstado_->palette();
     blanca.setColor(QPalette::WindowText, Qt::white);
     lblEstado_->setPalette(blanca);
@@ -100,17 +135,13 @@ void TfrmSplash::AgregarEstado(const QString& mensaje)
         if (lineas_.size() > kMaximoLineas)
             lineas_.removeFirst();
     }
-    lblEstado_->setText(Estado());
-    lblEstado_->repaint();
+    lblEstado_->Mostrar(lineas_);
     cfProcesarMensajes();
 }
 
 QString TfrmSplash::Estado() const
 {
-    QString texto;
-    for (const QString& linea : lineas_)
-        texto += linea + QLatin1Char('\n');
-    return texto;
+    return lblEstado_->Texto();
 }
 
 void TfrmSplash::Pulsar()

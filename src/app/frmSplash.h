@@ -24,9 +24,27 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// The list of steps, in white with a black shadow over the picture, one
+// step a line, word-wrapped. A step added below the others paints only its
+// own line: the list is shown at every step, and a label paints its whole
+// text again at every change.
+class TListaPasos : public QWidget {
+    Q_OBJECT
+public:
+    explicit TListaPasos(QWidget* parent);
+
+    void Mostrar(const QStringList& lineas);
+    // Each line followed by a line break.
+    QString Texto() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    TLineasCompuestas lineas_;
+    QStringList lineas_;
+    TLineasCompuestas compuestas_;
 };
 
 class TfrmSplash : public QWidget {
@@ -71,7 +89,7 @@ private:
     QImage imagen_;
     // The list's part, kept only when the picture could not be saved.
     QImage fondoEstado_;
-    TEtiquetaSombreada* lblEstado_;
+    TListaPasos* lblEstado_;
     QStringList lineas_;
     QColor colorInicial_{Qt::black};
     int paso_ = -10;

@@ -47,7 +47,7 @@ TEST(Splash, KeepsTheLastElevenLines)
     for (int i = 2; i <= 12; ++i)
         esperadas << QStringLiteral("Paso %1...").arg(i);
     EXPECT_EQ(splash.Estado(), esperadas.join('\n') + '\n');
-    EXPECT_EQ(splash.findChild<QLabel*>("lblEstado")->text(), splash.Estado());
+    EXPECT_EQ(splash.findChild<TListaPasos*>("lblEstado")->Texto(), splash.Estado());
     EXPECT_EQ(splash.findChild<QLabel*>("lblVersion")->text(), "Versión 2.0.0.6");
     EXPECT_EQ(splash.size(), QSize(500, 307));
 
@@ -89,23 +89,28 @@ TEST(Splash, TheStripPulsesFromBlackToLightAndBack)
 TEST(Splash, StepsAddedAfterTheFirstPaintLookAsOverTheWholePicture)
 {
     // The list's part of the picture is read from the saved pixels at each
-    // step, or kept in memory when the picture could not be saved.
+    // step, or kept in memory when the picture could not be saved; a step
+    // added below the others paints only its own line (five steps), a step
+    // that drops the first line paints the list whole (twelve).
     for (const bool guardable : {true, false}) {
-        SCOPED_TRACE(guardable ? "picture saved" : "picture not saved");
-        const TCacheDePrueba cache;
-        if (!guardable)
-            qputenv("XDG_CACHE_HOME", "/dev/null/sin-cache");
-        TfrmSplash splash;
-        splash.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
-        QCoreApplication::processEvents();
-        for (int i = 1; i <= 12; ++i)
-            splash.AgregarEstado(QStringLiteral("Paso %1 de la prueba").arg(i));
-        const QRect imagen(0, 0, 500, 300);  // the strip below it pulses meanwhile
-        const QImage enPantalla = splash.screen()->grabWindow(splash.winId()).toImage().copy(imagen);
-        ASSERT_FALSE(enPantalla.isNull());
-        const QImage entera = splash.grab().toImage().copy(imagen);
-        EXPECT_EQ(enPantalla.convertToFormat(QImage::Format_RGB32), entera.convertToFormat(QImage::Format_RGB32));
+        for (const int pasos : {5, 12}) {
+            SCOPED_TRACE(std::string(guardable ? "picture saved, " : "picture not saved, ") + std::to_string(pasos) +
+                         " steps");
+            const TCacheDePrueba cache;
+            if (!guardable)
+                qputenv("XDG_CACHE_HOME", "/dev/null/sin-cache");
+            TfrmSplash splash;
+            splash.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+            QCoreApplication::processEvents();
+            for (int i = 1; i <= pasos; ++i)
+                splash.AgregarEstado(QStringLiteral("Paso %1 de la prueba").arg(i));
+            const QRect imagen(0, 0, 500, 300);  // the strip below it pulses meanwhile
+            const QImage enPantalla = splash.screen()->grabWindow(splash.winId()).toImage().copy(imagen);
+            ASSERT_FALSE(enPantalla.isNull());
+            const QImage entera = splash.grab().toImage().copy(imagen);
+            EXPECT_EQ(enPantalla.convertToFormat(QImage::Format_RGB32), entera.convertToFormat(QImage::Format_RGB32));
+        }
     }
 }
 
