@@ -45,10 +45,12 @@ QImage ImagenGuardada(const QString& recurso, QSize tamanio)
     QImage imagen = DibujosGuardados::Leer(recurso, pixeles);
     if (imagen.size() != pixeles) {
         imagen = Dibujar(recurso, pixeles).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (imagen.size() == pixeles)
+        if (imagen.size() == pixeles) {
             DibujosGuardados::Guardar(recurso, pixeles, imagen);
-        else
-            imagen = ComoPixmap(std::move(imagen), tamanio, escala).toImage();
+        } else {  // the SVG reader is missing: an empty picture of the right size
+            imagen = QImage(pixeles, QImage::Format_ARGB32_Premultiplied);
+            imagen.fill(Qt::transparent);
+        }
     }
     imagen.setDevicePixelRatio(escala);
     return imagen;

@@ -20,6 +20,14 @@ constexpr int kAltoFranja = 7;
 
 QPointer<TfrmSplash> splashActual;
 
+// The splash picture is opaque: its pixels are drawn as they are, not
+// blended.
+QImage Opaca(QImage imagen)
+{
+    imagen.reinterpretAsFormat(QImage::Format_RGB32);
+    return imagen;
+}
+
 QFont fuenteVerdana(bool negrita, bool cursiva)
 {
     QFont fuente(QStringLiteral("Verdana"));
@@ -128,14 +136,14 @@ TfrmSplash* TfrmSplash::Actual()
 
 void TfrmSplash::AgregarEstado(const QString& mensaje)
 {
-    if (mensaje.isEmpty()) {
-        lineas_.clear();
-    } else {
-        lineas_ << mensaje + QStringLiteral("...");
-        if (lineas_.size() > kMaximoLineas)
-            lineas_.removeFirst();
+    QStringList lineas;
+    if (!mensaje.isEmpty()) {
+        lineas = lblEstado_->Lineas();
+        lineas << mensaje + QStringLiteral("...");
+        if (lineas.size() > kMaximoLineas)
+            lineas.removeFirst();
     }
-    lblEstado_->Mostrar(lineas_);
+    lblEstado_->Mostrar(lineas);
     cfProcesarMensajes();
 }
 
@@ -155,21 +163,15 @@ void TfrmSplash::Pulsar()
 
 QImage TfrmSplash::Imagen()
 {
-    // The picture is opaque: its pixels are drawn as they are, not blended.
-    QImage imagen = Recursos::ImagenGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen));
-    imagen.reinterpretAsFormat(QImage::Format_RGB32);
-    return imagen;
+    return Opaca(Recursos::ImagenGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen)));
 }
 
 QImage TfrmSplash::FondoEstado() const
 {
     if (!fondoEstado_.isNull())
         return fondoEstado_;
-    // The picture is opaque: its pixels are drawn as they are, not blended.
-    QImage fondo =
-        Recursos::ParteGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen), lblEstado_->geometry());
-    fondo.reinterpretAsFormat(QImage::Format_RGB32);
-    return fondo;
+    return Opaca(
+        Recursos::ParteGuardada(Recursos::ImagenSplash, QSize(kAnchoImagen, kAltoImagen), lblEstado_->geometry()));
 }
 
 void TfrmSplash::PintarImagen(QPainter& pintor, const QRect& area)

@@ -36,6 +36,7 @@ public:
     explicit TListaPasos(QWidget* parent);
 
     void Mostrar(const QStringList& lineas);
+    const QStringList& Lineas() const { return lineas_; }
     // Each line followed by a line break.
     QString Texto() const;
 
@@ -90,7 +91,6 @@ private:
     // The list's part, kept only when the picture could not be saved.
     QImage fondoEstado_;
     TListaPasos* lblEstado_;
-    QStringList lineas_;
     QColor colorInicial_{Qt::black};
     int paso_ = -10;
     QBasicTimer pulso_;
