@@ -52,7 +52,7 @@ public:
                     "InvestigacionCONICET = 1, OtraInformacion = :t WHERE idDocentes = 1",
                     {{"t", texto(1, 1, 1000)}});
         // Posts first: the activities and links point to them.
-        llenarTabla(*buscarTablaDeFicha("CargosDocentes"));
+        llenarTabla(*buscarTablaDeFicha(u"CargosDocentes"));
         for (const QVariantList& fila : db_.execute("SELECT idCargosDocentes FROM CargosDocentes WHERE "
                                                     "idTiposCargo = 1 AND Actual = 1 AND idDocentes = 1")
                                             .rows)

@@ -1,6 +1,7 @@
 #include "AplicacionQuillane.h"
 
 #include "EstiloIconosDiferidos.h"
+#include "EstiloMarcosGuardados.h"
 #include "ManejadorExcepciones.h"
 #include "Recursos.h"
 
@@ -12,7 +13,7 @@
 
 TAplicacionQuillane::TAplicacionQuillane(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setStyle(new TEstiloIconosDiferidos);  // the application takes it
+    setStyle(new TEstiloIconosDiferidos(new TEstiloMarcosGuardados));  // the application takes them
     setWindowIcon(Recursos::Icono(Recursos::IconoAplicacion));
     // The program's texts are Spanish in Latin script: their glyphs are
     // placed from the font's tables, as the desktops of the form's time

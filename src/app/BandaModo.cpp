@@ -1,17 +1,22 @@
 #include "BandaModo.h"
 
+#include "widget_font_family.h"
+
 #include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace {
 
+// Resolved against the band's own font, as the painter resolves it: the
+// size hint then measures with the very font the text is drawn in, and the
+// two share one font engine instead of loading and hinting its glyphs twice.
 QFont fuenteBanda(const QFont& base)
 {
-    QFont fuente(QStringLiteral("Verdana"));
+    QFont fuente(installedFontFamily(QStringLiteral("Verdana")));
     fuente.setPointSizeF(base.pointSizeF() + 1);
     fuente.setBold(true);
-    return fuente;
+    return fuente.resolve(base);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 class TEstiloIconosDiferidos : public QProxyStyle {
     Q_OBJECT
 public:
+    // Over `base` (taken), or over the desktop's style.
+    explicit TEstiloIconosDiferidos(QStyle* base = nullptr) : QProxyStyle(base) {}
+
     QIcon standardIcon(StandardPixmap icono, const QStyleOption* opcion = nullptr,
                        const QWidget* widget = nullptr) const override;
 

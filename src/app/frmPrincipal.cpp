@@ -19,6 +19,7 @@
 #include "dmQuillane.h"
 #include "frmAyuda.h"
 #include "frmOpciones.h"
+#include "widget_font_family.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -55,7 +56,7 @@ TfrmPrincipal::TfrmPrincipal(TdmQuillane& modulo, TFlujosFicha& flujos, QWidget*
     setWindowTitle(kTitulo);
     setWindowIcon(Recursos::Icono(Recursos::IconoAplicacion));
     setAcceptDrops(true);
-    QFont fuente(QStringLiteral("Tahoma"));
+    QFont fuente(installedFontFamily(QStringLiteral("Tahoma")));
     fuente.setPointSize(QApplication::font().pointSize());
     setFont(fuente);
 

@@ -2,6 +2,7 @@
 
 #include "FControlador.h"
 #include "Recursos.h"
+#include "widget_font_family.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -30,7 +31,7 @@ QImage Opaca(QImage imagen)
 
 QFont fuenteVerdana(bool negrita, bool cursiva)
 {
-    QFont fuente(QStringLiteral("Verdana"));
+    QFont fuente(installedFontFamily(QStringLiteral("Verdana")));
     fuente.setPointSize(8);
     fuente.setBold(negrita);
     fuente.setItalic(cursiva);

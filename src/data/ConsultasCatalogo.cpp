@@ -31,9 +31,15 @@ DefinicionCampo campoTexto(const QString& nombre, int tamanio)
 QStringList partir(const QString& lista)
 {
     QStringList partes;
-    for (const QString& parte : lista.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        partes << parte.trimmed();
+    for (QStringView parte : QStringTokenizer(lista, u',', Qt::SkipEmptyParts))
+        partes << parte.trimmed().toString();
     return partes;
+}
+
+// The column of "Alias.Columna" (the whole text when it has no alias).
+QStringView columnaSola(QStringView expresion)
+{
+    return expresion.mid(expresion.lastIndexOf(u'.') + 1);
 }
 
 // Joins items one per line: every line but the last ends with the separator,
@@ -104,7 +110,7 @@ public:
     {
         for (const QString& item : partir(lista)) {
             const QString expresion = calificar(item);
-            agregar(expresion, campoDeColumna(item.section(QLatin1Char('.'), -1), expresion));
+            agregar(expresion, campoDeColumna(columnaSola(item).toString(), expresion));
         }
         return *this;
     }
@@ -321,14 +327,15 @@ private:
 
     QString tablaDe(const QString& expresion) const
     {
-        const QString alias = expresion.contains(QLatin1Char('.')) ? expresion.section(QLatin1Char('.'), 0, 0) : QString();
+        const qsizetype punto = expresion.indexOf(u'.');
+        const QString alias = punto >= 0 ? expresion.left(punto) : QString();
         return tablas_.value(alias, tablaBase_);
     }
 
     // The schema's column behind "Alias.Columna" (or a base-table column).
     const DefinicionColumna& columnaDe(const QString& expresion) const
     {
-        const DefinicionColumna* columna = buscarColumnaDeFicha(tablaDe(expresion), expresion.section(QLatin1Char('.'), -1));
+        const DefinicionColumna* columna = buscarColumnaDeFicha(tablaDe(expresion), columnaSola(expresion));
         if (!columna)
             throw std::logic_error(QStringLiteral("Columna desconocida en %1: %2")
                                        .arg(consulta_.nombre, expresion)

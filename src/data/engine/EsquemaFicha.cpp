@@ -191,23 +191,35 @@ const std::vector<DefinicionTabla>& tablasDeFicha()
     return tablas;
 }
 
-const DefinicionTabla* buscarTablaDeFicha(const QString& nombre)
+namespace {
+
+// The definition named `nombre`, letter case ignored. Callers nearly always
+// write a name as it is defined, and comparing exactly (lengths first) costs
+// a fraction of a case-blind comparison: the whole list is tried that way
+// before it is tried ignoring case.
+template <class Definicion>
+const Definicion* buscarPorNombre(const std::vector<Definicion>& definiciones, QStringView nombre)
 {
-    for (const DefinicionTabla& tabla : tablasDeFicha())
-        if (nombre.compare(tabla.nombre, Qt::CaseInsensitive) == 0)
-            return &tabla;
+    for (const Definicion& definicion : definiciones)
+        if (definicion.nombre == nombre)
+            return &definicion;
+    for (const Definicion& definicion : definiciones)
+        if (nombre.compare(definicion.nombre, Qt::CaseInsensitive) == 0)
+            return &definicion;
     return nullptr;
 }
 
-const DefinicionColumna* buscarColumnaDeFicha(const QString& tabla, const QString& columna)
+}  // namespace
+
+const DefinicionTabla* buscarTablaDeFicha(QStringView nombre)
+{
+    return buscarPorNombre(tablasDeFicha(), nombre);
+}
+
+const DefinicionColumna* buscarColumnaDeFicha(QStringView tabla, QStringView columna)
 {
     const DefinicionTabla* definicion = buscarTablaDeFicha(tabla);
-    if (!definicion)
-        return nullptr;
-    for (const DefinicionColumna& definida : definicion->columnas)
-        if (columna.compare(definida.nombre, Qt::CaseInsensitive) == 0)
-            return &definida;
-    return nullptr;
+    return definicion ? buscarPorNombre(definicion->columnas, columna) : nullptr;
 }
 
 QStringList sentenciasCrearTabla(const DefinicionTabla& tabla)

@@ -43,9 +43,9 @@ struct DefinicionTabla {
 // The 26 tables of a record.
 const std::vector<DefinicionTabla>& tablasDeFicha();
 // The definition of a table by name (letter case ignored); null if none.
-const DefinicionTabla* buscarTablaDeFicha(const QString& nombre);
+const DefinicionTabla* buscarTablaDeFicha(QStringView nombre);
 // The definition of a column (the key included); null if none.
-const DefinicionColumna* buscarColumnaDeFicha(const QString& tabla, const QString& columna);
+const DefinicionColumna* buscarColumnaDeFicha(QStringView tabla, QStringView columna);
 
 // SQL that creates a table and its indexes inside its own file.
 QStringList sentenciasCrearTabla(const DefinicionTabla& tabla);

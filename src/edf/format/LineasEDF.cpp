@@ -56,40 +56,48 @@ const char* FinDeLinea(const char* linea, const char* fin)
     return cr ? cr : hasta;
 }
 
-// Eight bytes at a time: nearly every line of a form file is plain ASCII.
-bool EsAscii(const char* desde, const char* hasta)
+// The first byte from 0x80 up in [desde, hasta), or `hasta`: eight bytes at
+// a time, as most of a form file is plain ASCII and its Spanish texts carry
+// an accented letter in a long run of plain ones.
+const char* SiguienteNoAscii(const char* desde, const char* hasta)
 {
     constexpr quint64 kBitsAltos = 0x8080808080808080ULL;
-    quint64 bloque = 0;
     for (; hasta - desde >= 8; desde += 8) {
         quint64 ocho;
         std::memcpy(&ocho, desde, 8);
-        bloque |= ocho;
+        if (ocho & kBitsAltos)
+            break;
     }
-    for (; desde < hasta; ++desde)
-        bloque |= static_cast<uchar>(*desde);
-    return (bloque & kBitsAltos) == 0;
+    while (desde < hasta && static_cast<uchar>(*desde) < 0x80)
+        ++desde;
+    return desde;
 }
 
+bool EsAscii(const char* desde, const char* hasta)
+{
+    return SiguienteNoAscii(desde, hasta) == hasta;
+}
+
+// The plain runs are copied whole; each byte from 0x80 up becomes its UTF-8
+// sequence.
 QByteArray Utf8DeWindows1252(const char* desde, const char* hasta)
 {
     const std::array<TUtf8, 128>& tabla = TablaUtf8();
     qsizetype largo = hasta - desde;
-    for (const char* p = desde; p < hasta; ++p) {
-        if (const auto b = static_cast<uchar>(*p); b >= 0x80)
-            largo += tabla[b - 0x80].largo - 1;
-    }
+    for (const char* p = SiguienteNoAscii(desde, hasta); p < hasta; p = SiguienteNoAscii(p + 1, hasta))
+        largo += tabla[static_cast<uchar>(*p) - 0x80].largo - 1;
     QByteArray utf8(largo, Qt::Uninitialized);
     char* destino = utf8.data();
-    for (const char* p = desde; p < hasta; ++p) {
-        const auto b = static_cast<uchar>(*p);
-        if (b < 0x80) {
-            *destino++ = static_cast<char>(b);
-            continue;
-        }
-        const TUtf8& e = tabla[b - 0x80];
-        for (int i = 0; i < e.largo; ++i)
-            *destino++ = e.bytes[i];
+    for (const char* p = desde; p < hasta;) {
+        const char* alto = SiguienteNoAscii(p, hasta);
+        std::memcpy(destino, p, static_cast<std::size_t>(alto - p));
+        destino += alto - p;
+        if (alto == hasta)
+            break;
+        const TUtf8& e = tabla[static_cast<uchar>(*alto) - 0x80];
+        std::memcpy(destino, e.bytes, static_cast<std::size_t>(e.largo));
+        destino += e.largo;
+        p = alto + 1;
     }
     return utf8;
 }

@@ -4,6 +4,7 @@
 #include "TMarcasControl.h"
 #include "color_bgr.h"
 #include "edfModelo.h"
+#include "widget_font_family.h"
 
 #include <QFontInfo>
 #include <QWidget>
@@ -25,7 +26,7 @@ QFont Fuente(const DatosFuente& datos)
     static QFont ultima;
     if (datos != ultimos || ultimos.puntos == 0) {
         QFont fuente;
-        fuente.setFamily(datos.familia);
+        fuente.setFamily(installedFontFamily(datos.familia));
         fuente.setPointSize(datos.puntos);
         fuente.setBold(datos.negrita);
         fuente.setItalic(datos.italica);

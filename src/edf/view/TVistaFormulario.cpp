@@ -16,6 +16,7 @@
 #include "edfModelo.h"
 #include "errors.h"
 #include "widget_balloon_hint.h"
+#include "widget_font_family.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -158,7 +159,7 @@ void TVistaFormulario::ConstruirControles(QWidget* propietario)
         scroll_->setWidget(panelCompuesto_);
         panelCompuesto_->hide();
     }
-    QFont fuente(QStringLiteral("Tahoma"));
+    QFont fuente(installedFontFamily(QStringLiteral("Tahoma")));
     fuente.setPointSize(8);
     scroll_->setFont(fuente);
     // The form draws dark text on fixed light colours, whatever the desktop theme.

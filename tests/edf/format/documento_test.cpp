@@ -41,6 +41,25 @@ TEST_F(DocumentoEDF, LinesEndAtCrLfLfOrCrAndBytesAreWindows1252)
     EXPECT_TRUE(documento.VerificarFormato());
 }
 
+TEST_F(DocumentoEDF, LettersFromTheUpperHalfAnywhereInARunOfPlainOnesAreKept)
+{
+    // Plain runs are taken eight bytes at a time: upper-half bytes at every
+    // place of a block, alone and together, after and before runs of every
+    // length.
+    QByteArray contenido;
+    QStringList esperadas;
+    for (int antes = 0; antes < 18; ++antes) {
+        for (int despues = 0; despues < 10; ++despues) {
+            const QByteArray linea = QByteArray(antes, 'a') + "\xf1" + QByteArray(despues, 'b') + "\x80\xe9" +
+                                     QByteArray(antes % 9, 'c');
+            contenido += linea + "\r\n";
+            esperadas << Windows1252::Decodificar(linea);
+        }
+    }
+    CargarBytes(contenido);
+    EXPECT_EQ(documento.Lineas(), esperadas);
+}
+
 TEST_F(DocumentoEDF, EveryByteOfTheCodePageAndEveryEditedTextIsKept)
 {
     QByteArray todos;
