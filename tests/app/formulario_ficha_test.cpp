@@ -57,8 +57,10 @@ void elegir(RadioGroup* grupo, int opcion)
 void completarCelda(QWidget& raiz, const QString& campo, const QString& texto)
 {
     for (TvfCelda* celda : raiz.findChildren<TvfCelda*>()) {
-        if (celda->CuadroInterno() && celda->CuadroInterno()->accessibleName() == campo) {
+        if (celda->NombreCampo() == campo && !celda->Calculado() && !celda->Total()) {
             QTest::mouseClick(celda, Qt::LeftButton);
+            ASSERT_NE(celda->CuadroInterno(), nullptr);
+            EXPECT_EQ(celda->CuadroInterno()->accessibleName(), campo);
             completar(celda->CuadroInterno(), texto);
             return;
         }

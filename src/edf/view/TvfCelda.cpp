@@ -42,14 +42,23 @@ Qt::Alignment AlineacionCelda(TFormatoCelda formato)
     return (formato == TFormatoCelda::Texto ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
 }
 
-TvfCelda::TvfCelda(QWidget* parent) : QWidget(parent)
+TvfCelda::TvfCelda(QWidget* parent) : QWidget(parent) {}
+
+QLineEdit* TvfCelda::Editor()
 {
-    interno_ = new QLineEdit(parent);
+    if (interno_ || !editable_)
+        return interno_;
+    interno_ = new QLineEdit(parentWidget());
     interno_->setObjectName(QStringLiteral("CuadroInterno%1").arg(++contadorCuadros));
     interno_->setGeometry(0, 0, 1, 1);
     interno_->hide();
     interno_->installEventFilter(this);
     connect(interno_, &QObject::destroyed, this, [this] { interno_ = nullptr; });
+    bindLineEdit(interno_, fuente_, campo_);
+    interno_->setAccessibleName(nombreEditor_);
+    if (prepararEditor_)
+        prepararEditor_(*interno_);
+    return interno_;
 }
 
 void TvfCelda::Configurar(TItemPuntoComponente* item, const QList<QObject*>& modulos)
@@ -76,14 +85,12 @@ void TvfCelda::Configurar(TItemPuntoComponente* item, const QList<QObject*>& mod
                 if (actualizando_ == 0)
                     update();
             });
-        if (calculado_ || total_) {
+        editable_ = !calculado_ && !total_;
+        if (interno_ && !editable_)
             interno_->hide();
-        } else if (!FieldBinding::of(interno_)) {
-            bindLineEdit(interno_, fuente_, campo_);
-            // A description that only repeats the table names nothing.
-            const bool descrita = hoja && !hoja->Descripcion().isEmpty() && hoja->Descripcion() != hoja->Tabla();
-            interno_->setAccessibleName(descrita ? hoja->Descripcion() : campo_);
-        }
+        // A description that only repeats the table names nothing.
+        const bool descrita = hoja && !hoja->Descripcion().isEmpty() && hoja->Descripcion() != hoja->Tabla();
+        nombreEditor_ = descrita ? hoja->Descripcion() : campo_;
     }
     if (--actualizando_ == 0)
         update();
@@ -149,12 +156,15 @@ void TvfCelda::paintEvent(QPaintEvent*)
 
 void TvfCelda::Click()
 {
-    if (ModoAnalisis || tipo_ != 1 || calculado_ || total_ || !interno_)
+    if (ModoAnalisis || tipo_ != 1)
         return;
-    interno_->setGeometry(geometry());
-    interno_->show();
-    interno_->raise();
-    interno_->setFocus(Qt::MouseFocusReason);
+    QLineEdit* editor = Editor();
+    if (!editor)
+        return;
+    editor->setGeometry(geometry());
+    editor->show();
+    editor->raise();
+    editor->setFocus(Qt::MouseFocusReason);
 }
 
 void TvfCelda::mousePressEvent(QMouseEvent* event)

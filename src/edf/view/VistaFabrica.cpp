@@ -574,14 +574,16 @@ void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPu
     case C::Celda: {
         auto& celda = static_cast<TvfCelda&>(control);
         celda.Configurar(&a, modulos);
-        if (QLineEdit* interno = celda.CuadroInterno()) {
-            // The cell's editor sits beside it, a control of the container.
-            c.AgregarControl(interno);
-            TManejadorEntrada::SetClase(interno, C::Cuadro);
-            AsignarItemAControl(interno, &a);
-            ColorearControl(*interno, kBlanco, kDeshabilitado);
-            PonerFuente(*interno, fuenteItem);
-        }
+        // The cell's editor, when first opened, sits beside it: a control of
+        // the container, handled as the container's others are.
+        celda.AlCrearEditor([this, &c, &a, fuenteItem](QLineEdit& editor) {
+            c.AgregarControl(&editor);
+            TManejadorEntrada::SetClase(&editor, C::Cuadro);
+            AsignarItemAControl(&editor, &a);
+            ColorearControl(editor, kBlanco, kDeshabilitado);
+            PonerFuente(editor, fuenteItem);
+            entrada_->Adjuntar(c, true);
+        });
         break;
     }
     case C::Marco:

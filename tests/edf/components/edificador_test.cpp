@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -256,7 +257,9 @@ TEST(Plantilla, CambiarLaFuenteReestilaSinReconstruir)
 
     e.plantilla->FuenteGeneral().SetNombre("Courier New");
     EXPECT_EQ(RegistroPlantilla.FuenteNombre, "Courier New");
-    EXPECT_EQ(apellido->font().family(), QFont("Courier New").family());
+    // Drawn in the template's font: the family itself where the system has
+    // it, the one Qt draws it in otherwise.
+    EXPECT_EQ(QFontInfo(apellido->font()).family(), QFontInfo(QFont("Courier New")).family());
     e.plantilla->SetColorFondo(0x00FF00);  // $BBGGRR: green
     EXPECT_EQ(RegistroPlantilla.ColorFondo, 0x00FF00);
     EXPECT_EQ(vista.ContenedorDesplazable()->palette().color(QPalette::Window), QColor(0, 255, 0));

@@ -251,10 +251,14 @@ TEST_F(FormularioCompleto, LasCeldasCalculadasNoAbrenSuEdicion)
     ASSERT_TRUE(calculada && editable);
     EXPECT_TRUE(calculada->Calculado());
     EXPECT_EQ(calculada->ColorPincel(), QColor(0xEC, 0xE9, 0xD8));
+    // No cell has an edit until it is opened; a computed one never has.
+    EXPECT_EQ(editable->CuadroInterno(), nullptr);
     QTest::mouseClick(calculada, Qt::LeftButton);
-    EXPECT_FALSE(calculada->CuadroInterno()->isVisible());
+    EXPECT_EQ(calculada->CuadroInterno(), nullptr);
     QTest::mouseClick(editable, Qt::LeftButton);
+    ASSERT_NE(editable->CuadroInterno(), nullptr);
     EXPECT_TRUE(editable->CuadroInterno()->isVisible());
+    EXPECT_EQ(editable->CuadroInterno()->accessibleName(), "TesisDoctsConcluidas");
     QTest::keyClicks(editable->CuadroInterno(), "3");
     Salir();
     EXPECT_EQ(Docente("TesisDoctsConcluidas").value(0).toLongLong(), 3LL);
