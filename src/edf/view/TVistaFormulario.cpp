@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -520,11 +521,16 @@ void TVistaFormulario::RepintarFondo()
 int TVistaFormulario::AltoTitulo(const QLabel& etiqueta, int ancho, const QString& texto)
 {
     const QFont& fuente = etiqueta.font();
-    const QString clave = fuente.key() + QChar(0x1f) + QString::number(ancho) + QChar(0x1f) + texto;
-    const auto hallado = altosTitulos_.constFind(clave);
-    if (hallado != altosTitulos_.constEnd())
+    auto porFuente = std::find_if(altosTitulos_.begin(), altosTitulos_.end(),
+                                  [&fuente](const TAltosTitulos& a) { return a.fuente == fuente; });
+    if (porFuente == altosTitulos_.end())
+        porFuente = altosTitulos_.insert(altosTitulos_.end(), TAltosTitulos{fuente, {}});
+    QHash<std::pair<int, QString>, int>& altos = porFuente->altos;
+    const std::pair<int, QString> clave(ancho, texto);
+    const auto hallado = altos.constFind(clave);
+    if (hallado != altos.constEnd())
         return *hallado;
     const int alto = etiqueta.fontMetrics().boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, texto).height();
-    altosTitulos_.insert(clave, alto);
+    altos.insert(clave, alto);
     return alto;
 }

@@ -17,6 +17,7 @@
 #include "edfModeloMVP.h"
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QRect>
 
@@ -26,6 +27,8 @@
 #include <QSet>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class BalloonHint;
 class QLabel;
@@ -179,7 +182,14 @@ private:
     int grosorBorde_ = 4;
     IComponentePresentadorMVP* presentador_ = nullptr;
     int anchoContenido_ = 0;
-    QHash<QString, int> altosTitulos_;
+    // Heights of wrapped titles by font, width and text, so that a
+    // re-layout at the same width measures none again. A form has few
+    // fonts: they are told apart by comparing them, not by building a key.
+    struct TAltosTitulos {
+        QFont fuente;
+        QHash<std::pair<int, QString>, int> altos;
+    };
+    std::vector<TAltosTitulos> altosTitulos_;
     int altoContenido_ = 0;
     bool soloLectura_ = false;
     bool deshabilitado_ = false;
