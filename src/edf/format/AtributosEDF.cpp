@@ -61,11 +61,19 @@ QString TextoDe(std::optional<QStringView> crudo)
     return crudo ? DecodificarReferencias(*crudo) : QString();
 }
 
+// Numbers and flags are read where they lie in the line: only a value that
+// holds a character reference is decoded into a text of its own first.
+bool TieneReferencias(QStringView crudo)
+{
+    return crudo.contains(u"&#");
+}
+
 int EnteroDe(std::optional<QStringView> crudo)
 {
     if (!crudo || crudo->isEmpty())
         return 0;
-    const auto valor = EnteroDecimal(DecodificarReferencias(*crudo));
+    const auto valor =
+        TieneReferencias(*crudo) ? EnteroDecimal(DecodificarReferencias(*crudo)) : EnteroDecimal(*crudo);
     if (!valor)
         throw EValorInvalido("integer attribute is not a number");
     return *valor;
@@ -75,7 +83,7 @@ bool BooleanoDe(std::optional<QStringView> crudo, bool siFalta)
 {
     if (!crudo)
         return siFalta;
-    return DecodificarReferencias(*crudo) == u"1";
+    return TieneReferencias(*crudo) ? DecodificarReferencias(*crudo) == u"1" : *crudo == u"1";
 }
 
 QStringList ListaDe(std::optional<QStringView> crudo)
@@ -176,7 +184,7 @@ std::optional<QStringView> TLineaAtributos::ValorCrudo(QStringView nombre) const
 
 QString DecodificarReferencias(QStringView valor)
 {
-    if (!valor.contains(u"&#"))
+    if (!TieneReferencias(valor))
         return valor.toString();
     QString resultado;
     resultado.reserve(valor.size());
