@@ -64,15 +64,12 @@ void TVistaFormulario::ConfigurarBoton(QPushButton& boton, TPanelContenedor& c, 
     auto& item = dynamic_cast<TBoton&>(a);
     const int tipo = item.BotonTipo();
     const bool soloLectura = item.SoloLectura();
-    boton.setText(item.Titulo());
-    boton.setToolTip(item.TablaABM().Textos().value(0));
+    // A help button shows only its glyph: its title goes to the tooltip.
+    const bool ayuda = tipo == 4;
+    boton.setText(ayuda ? QString() : item.Titulo());
+    boton.setToolTip(ayuda ? item.Titulo() : item.TablaABM().Textos().value(0));
     PonerFuente(boton, FuenteDeItem(a));
     PonerNombreAccesible(boton, QString(item.Titulo()).remove(u'&'));
-    if (tipo == 4) {
-        boton.setToolTip(item.Titulo());
-        boton.setText(QString());
-        PonerNombreAccesible(boton, QString(item.Titulo()).remove(u'&'));
-    }
     boton.setEnabled(!soloLectura);
     if (item.MostrarImagen()) {
         static const char* const glifos[] = {"", "AGREGAR", "MODIFICAR", "ELIMINAR", "AYUDARAPIDA"};
