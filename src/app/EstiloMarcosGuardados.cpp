@@ -1,6 +1,7 @@
 #include "EstiloMarcosGuardados.h"
 
 #include <QAbstractSpinBox>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOption>
 #include <QWidget>
@@ -82,8 +83,12 @@ bool TEstiloMarcosGuardados::SePuedeGuardar(const QStyleOptionFrame& opcion, con
         return false;
     if (opcion.palette.base().style() != Qt::SolidPattern)
         return false;
+    // Pixels are copied only onto pixels: a printer or a PDF gets the
+    // panel's strokes.
     const QPaintDevice* dispositivo = pintor.device();
-    return dispositivo && dispositivo->devicePixelRatio() == 1.0 && pintor.opacity() == 1.0 &&
+    const QPaintEngine* motor = pintor.paintEngine();
+    return dispositivo && motor && motor->type() == QPaintEngine::Raster && dispositivo->devicePixelRatio() == 1.0 &&
+           pintor.opacity() == 1.0 &&
            pintor.compositionMode() == QPainter::CompositionMode_SourceOver &&
            pintor.worldTransform().type() <= QTransform::TxTranslate;
 }

@@ -8,8 +8,8 @@
 // the same in every column, so one drawing a little wider than its two ends
 // gives them and a stretch of middle copied across as often as needed: the
 // same pixels as drawing it whole. Other styles, the edit with the focus,
-// and panels drawn with a transform, opacity, a textured base or a
-// fractional pixel ratio are drawn as usual.
+// panels drawn on a printer or PDF, and panels drawn with a transform,
+// opacity, a textured base or a fractional pixel ratio are drawn as usual.
 
 #include <QHash>
 #include <QPixmap>

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPicture>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -82,6 +83,16 @@ TEST(EstiloMarcosGuardados, LosPanelesQueNoSeRepitenSeDibujanComoSiempre)
         EXPECT_EQ(Panel(guardados, opcion, edicion), Panel(*fusion, opcion, edicion));
     }
     opcion.rect = QRect(0, 0, 90, 21);
+    // On a device that keeps strokes (a printer, a PDF, a picture) the
+    // panel is stroked as Fusion strokes it, not copied as pixels.
+    auto grabado = [&](const QStyle& estilo) {
+        QPicture imagen;
+        QPainter pintor(&imagen);
+        estilo.drawPrimitive(QStyle::PE_PanelLineEdit, &opcion, &pintor, &edicion);
+        pintor.end();
+        return QByteArray(imagen.data(), static_cast<qsizetype>(imagen.size()));
+    };
+    EXPECT_EQ(grabado(guardados), grabado(*fusion));
     opcion.palette.setBrush(QPalette::Base, QBrush(Qt::white, Qt::Dense4Pattern));
     EXPECT_EQ(Panel(guardados, opcion, edicion), Panel(*fusion, opcion, edicion));
 }
