@@ -38,17 +38,23 @@ QFont fuenteVerdana(bool negrita, bool cursiva)
     return fuente;
 }
 
+// Text over the picture: a black shadow one pixel down and right, then the
+// text in its own colour.
+void PintarSombreado(QPainter& pintor, const QRect& area, int banderas, const QString& texto, const QColor& color)
+{
+    pintor.setPen(Qt::black);
+    pintor.drawText(area.translated(1, 1), banderas, texto);
+    pintor.setPen(color);
+    pintor.drawText(area, banderas, texto);
+}
+
 }  // namespace
 
 void TEtiquetaSombreada::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
-    const QRect area = contentsRect();
     const int banderas = int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
-    pintor.setPen(Qt::black);
-    pintor.drawText(area.translated(1, 1), banderas, text());
-    pintor.setPen(palette().color(QPalette::WindowText));
-    pintor.drawText(area, banderas, text());
+    PintarSombreado(pintor, contentsRect(), banderas, text(), palette().color(QPalette::WindowText));
 }
 
 TListaPasos::TListaPasos(QWidget* parent) : QWidget(parent)
@@ -91,11 +97,8 @@ void TListaPasos::paintEvent(QPaintEvent* evento)
         compuestas_.Pintar(pintor, area, texto, evento->rect());
         return;
     }
-    constexpr int kBanderas = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-    pintor.setPen(Qt::black);
-    pintor.drawText(area.translated(1, 1), kBanderas, texto);
-    pintor.setPen(palette().color(QPalette::WindowText));
-    pintor.drawText(area, kBanderas, texto);
+    PintarSombreado(pintor, area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texto,
+                    palette().color(QPalette::WindowText));
 }
 
 TfrmSplash::TfrmSplash(QWidget* parent)
