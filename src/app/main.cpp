@@ -1,6 +1,7 @@
 #include "AplicacionQuillane.h"
 #include "ArranqueAplicacion.h"
 #include "ObjetosPrograma.h"
+#include "event_loop.h"
 #include "startup_heap.h"
 #include "widget_balloon_hint.h"
 #include "widget_interaction.h"
@@ -20,7 +21,9 @@ constexpr std::size_t kMontonArranque = 4608 * 1024;
 int main(int argc, char** argv)
 {
     PrefaultStartupHeap(kMontonArranque);
+    preferPlainEventLoop();
     TAplicacionQuillane aplicacion(argc, argv);
+    forgetPlainEventLoopChoice();
     CargarTraduccionesQt(aplicacion);
     setUserInteraction(std::make_shared<WidgetInteraction>());
     const TObjetosPrograma objetos([] { return std::make_unique<BalloonHint>(); });
