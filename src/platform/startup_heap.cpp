@@ -27,8 +27,10 @@ std::size_t PrefaultStartupHeap(std::size_t bytes)
     // taken until the heap has grown by `bytes`, then given back, all but
     // the last, highest one. It stays, so the freed space lies below it and
     // malloc keeps it for what start-up asks for next instead of giving it
-    // back to the system. No malloc setting changes.
-    constexpr std::size_t kBlock = 32 * 1024;
+    // back to the system. No malloc setting changes. The blocks are as large
+    // as the default threshold (128 KB) allows: malloc writes a header past
+    // each one, a page fault apiece before the pages are made present.
+    constexpr std::size_t kBlock = 120 * 1024;
     std::vector<void*> blocks;
     blocks.reserve(bytes / kBlock + 1);
     while (static_cast<std::size_t>(static_cast<char*>(sbrk(0)) - before) < bytes && blocks.size() < blocks.capacity()) {
