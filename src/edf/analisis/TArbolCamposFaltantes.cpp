@@ -148,7 +148,7 @@ void TArbolCamposFaltantes::Recorrer(const TModulos& modulos)
 void TArbolCamposFaltantes::Recolectar(int punto, int subPunto, const TModulos& modulos)
 {
     for (const PItem& item : presentador_->Items()) {
-        auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(item.get());
+        auto* hoja = HojaDe(item.get());
         if (!hoja || hoja->Tabla().isEmpty() || hoja->Requerido() != 1)
             continue;
         ProcesarPendientes();

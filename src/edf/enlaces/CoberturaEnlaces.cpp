@@ -26,7 +26,7 @@ bool CuadroSinEdicion(const TItemPuntoComponente& item)
 
 void EnlazarItem(const TItemLeido& leido, TEnlazados& enlazados)
 {
-    auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(leido.item.get());
+    auto* hoja = HojaDe(leido.item.get());
     if (!hoja || hoja->SoloLectura())
         return;
     const QString fuente = hoja->Tabla();

@@ -27,7 +27,7 @@ QString Tabla(const TItemLeido& leido)
 QSet<int> GobernadosPorAcciones(const TItemLeido& leido)
 {
     QSet<int> ids;
-    auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(leido.item.get());
+    auto* hoja = HojaDe(leido.item.get());
     if (!hoja)
         return ids;
     for (const QString& linea : hoja->Acciones().Textos()) {

@@ -66,7 +66,7 @@ private:
     void VerificarItem(const TItemLeido& leido)
     {
         const int linea = leido.linea;
-        auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(leido.item.get());
+        auto* hoja = HojaDe(leido.item.get());
         if (!hoja)
             return;
         const DefinicionConsulta* tabla = Fuente(linea, QStringLiteral("Tabla"), hoja->Tabla());

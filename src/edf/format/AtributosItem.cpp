@@ -310,7 +310,7 @@ const TFormato& Formato()
 
 bool TieneHoja(TItemPuntoComponente& item)
 {
-    return dynamic_cast<IItemPuntoHojaPropiedades*>(&item) != nullptr;
+    return item.PropiedadesHoja() != nullptr;
 }
 
 const TOrden& Avanzados(const std::array<TOrden, 19>& tabla, int tipo)

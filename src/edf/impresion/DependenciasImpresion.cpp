@@ -72,7 +72,7 @@ std::optional<TControlGobernante> ControlGobernante(const PItem& contenedor)
 // (its data is not there).
 std::optional<int> ValorDeControl(const TControlGobernante& control, const TDatosImpresion& datos)
 {
-    auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(control.item);
+    auto* hoja = HojaDe(control.item);
     const QString fuente = hoja->Tabla();
     switch (control.clase) {
     case TClaseControl::Opciones: {
@@ -129,7 +129,7 @@ QSet<int> EventosDesactivados(const std::vector<PItem>& items, const TDatosImpre
         const std::optional<int> valor = ValorDeControl(*control, datos);
         if (!valor)
             continue;
-        auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(control->item);
+        auto* hoja = HojaDe(control->item);
         const TReglaAcciones acciones = LeerAcciones(hoja->Acciones().Textos());
         std::vector<std::pair<QSet<int>, QSet<int>>> pares;  // (ids, options)
         if (acciones.definida) {

@@ -182,7 +182,7 @@ private:
     // The answer a control shows for the stored value.
     QString Respuestas(TItemPuntoComponente& item) const
     {
-        auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(&item);
+        auto* hoja = item.PropiedadesHoja();
         if (!hoja)
             return {};
         const QVariant valor = datos_.Valor(hoja->Tabla(), hoja->Campo());

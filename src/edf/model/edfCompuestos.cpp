@@ -40,7 +40,7 @@ const QList<IItemPuntoHojaPropiedades*>& TComponenteCompuesto::HojasHijas()
     if (versionHojasHijas_ != VersionHijos()) {
         hojasHijas_.clear();
         for (const PItem& hijo : Hijos()) {
-            if (auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(hijo.get()))
+            if (auto* hoja = HojaDe(hijo.get()))
                 hojasHijas_.append(hoja);
         }
         versionHojasHijas_ = VersionHijos();

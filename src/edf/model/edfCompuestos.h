@@ -12,6 +12,8 @@ class TComponenteCompuesto : public TItemPuntoCompuesto,
 public:
     TComponenteCompuesto();
 
+    IItemPuntoHojaPropiedades* PropiedadesHoja() override { return this; }
+
     // Alto also reaches children 0 and 1; Linea reaches every child.
     void SetAlto(int valor) override;
     void SetLinea(int valor) override;

@@ -9,6 +9,8 @@ class TItemPuntoHoja : public TItemPuntoComponente, public virtual IItemPuntoHoj
 public:
     TItemPuntoHoja() = default;
 
+    IItemPuntoHojaPropiedades* PropiedadesHoja() override { return this; }
+
     bool IgnorarPlantilla() const override { return ignorarPlantilla_; }
     void SetIgnorarPlantilla(bool valor) override { ignorarPlantilla_ = valor; }
     TListaTexto& Acciones() override { return acciones_; }

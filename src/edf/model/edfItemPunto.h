@@ -93,6 +93,12 @@ public:
     void SetAnclaDerecha(bool valor) override { anclaDerecha_ = valor; }
     void SetNombre(const QString& valor) override { nombre_ = valor; }
 
+    // The item's leaf properties: its own for a leaf, its children's for a
+    // composite component that presents them as its own, none otherwise.
+    // Asked at every item while a form is built, where a dynamic_cast across
+    // the virtual bases would cost a thousand instructions a time.
+    virtual IItemPuntoHojaPropiedades* PropiedadesHoja() { return nullptr; }
+
 protected:
     // New-item values of a class are set on these fields directly: a
     // composite's setters have effects that must not run at construction.
@@ -113,6 +119,12 @@ private:
     // every item, and a point holds hundreds of items to scan otherwise.
     mutable qsizetype indiceEnPadre_ = 0;
 };
+
+// PropiedadesHoja of an item that may be missing.
+inline IItemPuntoHojaPropiedades* HojaDe(TItemPuntoComponente* item)
+{
+    return item ? item->PropiedadesHoja() : nullptr;
+}
 
 class TItemPuntoCompuesto : public TItemPuntoComponente, public virtual IItemPuntoCompuesto {
 public:

@@ -41,7 +41,7 @@ QFont Fuente(const DatosFuente& datos)
 
 QFont FuenteDeItem(TItemPuntoComponente& item, QColor* color, bool siemprePlantilla)
 {
-    return FuenteDeHoja(dynamic_cast<IItemPuntoHojaPropiedades*>(&item), color, siemprePlantilla);
+    return FuenteDeHoja(item.PropiedadesHoja(), color, siemprePlantilla);
 }
 
 QFont FuenteDeHoja(IItemPuntoHojaPropiedades* hoja, QColor* color, bool siemprePlantilla)
@@ -105,7 +105,7 @@ QColor ColorBaseDeshabilitada()
 
 QString NombreAccesible(TItemPuntoComponente& item)
 {
-    auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(&item);
+    auto* hoja = item.PropiedadesHoja();
     if (hoja && !hoja->Descripcion().isEmpty() && hoja->Descripcion() != hoja->Tabla())
         return hoja->Descripcion();
     auto limpiar = [](QString titulo) {

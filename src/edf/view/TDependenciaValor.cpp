@@ -164,7 +164,7 @@ bool TDependenciaValor::Aplicable(QWidget* control, TEstado& e) const
     e.control = control;
     e.clase = TManejadorEntrada::Clase(control);
     e.contenedor = ContenedorDe(control);
-    e.hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(ItemDeControl(control));
+    e.hoja = HojaDe(ItemDeControl(control));
     e.enlace = FieldBinding::of(control);
     DataSource* fuente = e.enlace ? e.enlace->dataSource() : nullptr;
     e.datos = fuente ? fuente->dataset() : nullptr;

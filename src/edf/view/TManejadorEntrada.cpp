@@ -114,7 +114,7 @@ void TManejadorEntrada::Adjuntar(TPanelContenedor& contenedor, bool adjuntar)
             gobernantes.append(control);
         int adjunto = Adjunto(control);
         const int antes = adjunto;
-        auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(ItemDeControl(control));
+        auto* hoja = HojaDe(ItemDeControl(control));
         const bool soloLectura = hoja && hoja->SoloLectura();
         switch (clase) {
         case TClaseControl::Etiqueta:
@@ -205,7 +205,7 @@ bool TManejadorEntrada::EnEdicion(const QWidget* control)
 
 bool TManejadorEntrada::Inactivo(QWidget* control) const
 {
-    auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(ItemDeControl(control));
+    auto* hoja = HojaDe(ItemDeControl(control));
     IComponentePresentadorMVP* presentador = vista_->Presentador();
     TScrollBoxContenedor* scroll = vista_->ContenedorDesplazable();
     return (hoja && hoja->SoloLectura()) || !scroll || scroll->Ocupado() ||
@@ -321,7 +321,7 @@ void TManejadorEntrada::AlmacenarSinCapturar(QWidget* control)
     if (!datos.isEditing() || !datos.isModified())
         return;
 
-    auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(ItemDeControl(control));
+    auto* hoja = HojaDe(ItemDeControl(control));
     if (hoja && hoja->Requerido() == 3) {
         Field* campo = datos.findField(hoja->Campo());
         if (campo && (campo->isNull() || campo->asString().isEmpty())) {

@@ -47,7 +47,7 @@ void TPanelNavegador::Configurar(TItemPuntoComponente* item, IVistaFormulario* v
     item_ = item;
     auto* propiedades = dynamic_cast<INavegadorABMPropiedades*>(item);
     CrearControles(propiedades && propiedades->MostrarABM());
-    auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(item);
+    auto* hoja = HojaDe(item);
     if (!ModoAnalisis && hoja && vista && vista->Presentador()) {
         SetFuente(qobject_cast<DataSource*>(
             edfDBFunciones::BuscarComponente(vista->Presentador()->Modulos(), hoja->Tabla())));
@@ -99,7 +99,7 @@ void TPanelNavegador::CrearControles(bool conABM)
 
 QString TPanelNavegador::Campo() const
 {
-    auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(item_);
+    auto* hoja = HojaDe(item_);
     return hoja ? hoja->Campo() : QString();
 }
 

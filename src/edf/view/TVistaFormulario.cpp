@@ -461,7 +461,7 @@ TPanelContenedor* TVistaFormulario::BuscarContenedor(int eventoID) const
 {
     for (int i = 0; i < registro_.Cantidad(); ++i) {
         auto* contenedor = qobject_cast<TPanelContenedor*>(registro_.Control(i));
-        auto* hoja = contenedor ? dynamic_cast<IItemPuntoHojaPropiedades*>(contenedor->Item().get()) : nullptr;
+        auto* hoja = contenedor ? HojaDe(contenedor->Item().get()) : nullptr;
         if (hoja && hoja->EventoID() == eventoID)
             return contenedor;
     }

@@ -342,7 +342,7 @@ void TfrmPuntoModal::InformarRequeridos()
     for (TPanelContenedor* c :
          vista_->PanelCompuesto()->findChildren<TPanelContenedor*>(Qt::FindDirectChildrenOnly)) {
         const QList<QWidget*> controles = c->Controles();
-        auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(c->Item().get());
+        auto* hoja = HojaDe(c->Item().get());
         if (controles.isEmpty() || !controles.first()->isEnabled() || !hoja || hoja->Requerido() != 1)
             continue;
         auto* fuente = qobject_cast<DataSource*>(

@@ -69,7 +69,7 @@ void TvfCelda::Configurar(TItemPuntoComponente* item, const QList<QObject*>& mod
         tipo_ = 0;
     } else {
         tipo_ = 1;
-        auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(item);
+        auto* hoja = HojaDe(item);
         auto* cuadro = dynamic_cast<IHojaCuadroPropiedades*>(item);
         const QString campo = hoja ? hoja->Campo() : QString();
         calculado_ = (cuadro && cuadro->Calculado()) || campo.toLower().contains(u"calc$");
@@ -121,7 +121,7 @@ QString TvfCelda::TextoMostrado() const
 
 QColor TvfCelda::ColorPincel() const
 {
-    auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(item_);
+    auto* hoja = HojaDe(item_);
     if (tipo_ == 1)
         return colorFromBgr(calculado_ ? 0xD8E9EC : total_ ? 0xE7F3F4 : hover_ ? 0xF0F4FB : 0xFFFFFF);
     if (hover_)

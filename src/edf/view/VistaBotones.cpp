@@ -115,7 +115,7 @@ void TVistaFormulario::ClickBoton(QPushButton* boton)
     if (!item)
         return;
     auto* contenedor = ContenedorDe(boton);
-    auto* hojaContenedor = contenedor ? dynamic_cast<IItemPuntoHojaPropiedades*>(contenedor->Item().get()) : nullptr;
+    auto* hojaContenedor = contenedor ? HojaDe(contenedor->Item().get()) : nullptr;
     const int eventoID = hojaContenedor ? hojaContenedor->EventoID() : 0;
     try {
         switch (item->BotonTipo()) {
@@ -143,7 +143,7 @@ void TVistaFormulario::ClickBoton(QPushButton* boton)
 void TVistaFormulario::ClickBotonABM(QPushButton* boton, TBoton& item)
 {
     auto* contenedor = ContenedorDe(boton);
-    auto* hojaContenedor = contenedor ? dynamic_cast<IItemPuntoHojaPropiedades*>(contenedor->Item().get()) : nullptr;
+    auto* hojaContenedor = contenedor ? HojaDe(contenedor->Item().get()) : nullptr;
     const int eventoID = hojaContenedor ? hojaContenedor->EventoID() : 0;
     // Copied: a handler of the window's result may rebuild the form.
     const QStringList tablas = item.TablaABM().Textos();
@@ -232,7 +232,7 @@ bool TVistaFormulario::ActivarControles(const TIDs& ids, bool habilitar, bool bo
     };
     try {
         for (auto* contenedor : panelCompuesto_->findChildren<TPanelContenedor*>(Qt::FindDirectChildrenOnly)) {
-            auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(contenedor->Item().get());
+            auto* hoja = HojaDe(contenedor->Item().get());
             if (!hoja || !ids.Contiene(hoja->EventoID()))
                 continue;
             for (QWidget* control : contenedor->Controles()) {

@@ -27,7 +27,7 @@ const char* NombreTipo(int tipo)
 QString SugerenciaContenedor(TItemPuntoComponente& item)
 {
     QString texto = QStringLiteral("%1 (%2x%3)\n").arg(QLatin1String(NombreTipo(TipoItem(item)))).arg(item.Alto()).arg(item.Ancho());
-    auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(&item);
+    auto* hoja = item.PropiedadesHoja();
     if (!hoja)
         return texto;
     const std::pair<const char*, QString> pares[] = {{"Identificador", QString::number(hoja->EventoID())},

@@ -66,11 +66,6 @@ W* Nuevo(QWidget* padre, C clase)
     return w;
 }
 
-IItemPuntoHojaPropiedades* Hoja(TItemPuntoComponente& item)
-{
-    return dynamic_cast<IItemPuntoHojaPropiedades*>(&item);
-}
-
 // The leaf class that decides an item's control, most derived first.
 enum class THoja {
     Boton,
@@ -208,8 +203,8 @@ QWidget* TVistaFormulario::NuevoControl(TPanelContenedor* c, const PItem& itemP)
             return Nuevo<QLineEdit>(padre, C::Cuadro);
         return Nuevo<QPlainTextEdit>(padre, C::Memo);
     case THoja::Lista:
-        if (DataSource* ds = fuente(Hoja(item)->Tabla())) {
-            Field* campo = ds->dataset() ? ds->dataset()->findField(Hoja(item)->Campo()) : nullptr;
+        if (DataSource* ds = fuente(item.PropiedadesHoja()->Tabla())) {
+            Field* campo = ds->dataset() ? ds->dataset()->findField(item.PropiedadesHoja()->Campo()) : nullptr;
             if (!campo)
                 return nullptr;
             if (campo->type() == FieldType::Date)
@@ -246,7 +241,7 @@ bool TVistaFormulario::CrearMarcoAcoplado(const PItem& item)
     marco->setGeometry(0, margenes.top(), scroll_->width(), alto);
     scroll_->SetMargenes(QMargins(0, margenes.top() + alto, 0, 0));
     if (presentador_) {
-        if (QObject* ds = edfDBFunciones::BuscarComponente(presentador_->Modulos(), Hoja(*item)->Tabla()))
+        if (QObject* ds = edfDBFunciones::BuscarComponente(presentador_->Modulos(), item->PropiedadesHoja()->Tabla()))
             marco->setProperty("DataSource", QVariant::fromValue(ds));
     }
     marco->show();
@@ -295,7 +290,7 @@ QWidget* TVistaFormulario::CrearControl(TPanelContenedor* c, const PItem& item, 
     // A resize moves and sizes the controls it finds; a control made now
     // (or in another mode) is configured whole, its read-only state too.
     const bool soloUbicar = control == existente && modo_ == 3;
-    if (!soloUbicar && Hoja(*item))
+    if (!soloUbicar && item->PropiedadesHoja())
         AplicarSoloLectura(*item);
     ColocarHoja(*control, *item, entrada);
     Configurar(*control, *c, *item, soloUbicar);
@@ -315,7 +310,7 @@ void TVistaFormulario::AplicarSoloLectura(TItemPuntoComponente& item)
         if (punto && punto->SiempreActivado())
             soloLectura = false;
     }
-    Hoja(item)->SetSoloLectura(soloLectura);
+    item.PropiedadesHoja()->SetSoloLectura(soloLectura);
 }
 
 // ------------------------------------------------------------ configuration
@@ -323,7 +318,7 @@ void TVistaFormulario::AplicarSoloLectura(TItemPuntoComponente& item)
 void TVistaFormulario::ConfigurarCuadro(QLineEdit& edit, TItemPuntoComponente& a, bool soloLectura,
                                         const QFont& fuenteItem, const QString& accesible)
 {
-    IItemPuntoHojaPropiedades* hoja = Hoja(a);
+    IItemPuntoHojaPropiedades* hoja = a.PropiedadesHoja();
     auto* cuadro = dynamic_cast<IHojaCuadroPropiedades*>(&a);
     QColor color = kBlanco;
     bool lectura = false;
@@ -361,7 +356,7 @@ void TVistaFormulario::ConfigurarCuadro(QLineEdit& edit, TItemPuntoComponente& a
 
 void TVistaFormulario::Configurar(QWidget& control, TPanelContenedor& c, TItemPuntoComponente& a, bool soloUbicar)
 {
-    IItemPuntoHojaPropiedades* hoja = Hoja(a);
+    IItemPuntoHojaPropiedades* hoja = a.PropiedadesHoja();
     const edfDBFunciones::TModulos modulos = presentador_ ? presentador_->Modulos() : edfDBFunciones::TModulos{};
     auto fuente = [&](const QString& nombre) {
         return qobject_cast<DataSource*>(edfDBFunciones::BuscarComponente(modulos, nombre));

@@ -51,9 +51,9 @@ void Asignar(MemDataset& d, MemDataset& s, const TCamposCuadro& c, const QString
 void TVistaFormulario::SeleccionarCuadro(QWidget* control)
 {
     auto* cuadro = dynamic_cast<IHojaCuadroSeleccionPropiedades*>(ItemDeControl(control));
-    auto* hoja = dynamic_cast<IItemPuntoHojaPropiedades*>(ItemDeControl(control));
+    auto* hoja = HojaDe(ItemDeControl(control));
     TPanelContenedor* contenedor = ContenedorDe(control);
-    auto* hojaContenedor = contenedor ? dynamic_cast<IItemPuntoHojaPropiedades*>(contenedor->Item().get()) : nullptr;
+    auto* hojaContenedor = contenedor ? HojaDe(contenedor->Item().get()) : nullptr;
     if (!cuadro || !hoja)
         return;
     const int eventoID = hojaContenedor ? hojaContenedor->EventoID() : 0;

@@ -198,3 +198,20 @@ TEST(ListaTexto, ReportsEveryChangeAndChecksIndexes)
     EXPECT_THROW(lista[0], std::out_of_range);
     EXPECT_THROW(lista.Insertar(1, "x"), std::out_of_range);
 }
+
+// The leaf properties an item answers for are those a dynamic_cast finds,
+// for every item class and the children composite components make.
+TEST(TiposItem, PropiedadesHojaAreThoseOfTheItemsClass)
+{
+    for (int tipo = 0; tipo <= 18; ++tipo) {
+        const PItem item = CrearItemCompleto(tipo);
+        QList<PItem> items{item};
+        if (auto* compuesto = dynamic_cast<TItemPuntoCompuesto*>(item.get()))
+            items += compuesto->Hijos();
+        for (const PItem& cada : items) {
+            EXPECT_EQ(cada->PropiedadesHoja(), dynamic_cast<IItemPuntoHojaPropiedades*>(cada.get()))
+                << "Tipo " << tipo << ", " << typeid(*cada).name();
+        }
+    }
+    EXPECT_EQ(HojaDe(nullptr), nullptr);
+}
