@@ -47,8 +47,9 @@ TEST(EstiloIconosDiferidos, DibujaLoMismoQueElEstiloDelEscritorio)
         const QIcon copia = icono;  // a copy shares the one made
         SCOPED_TRACE(static_cast<int>(caso.icono));
         EXPECT_FALSE(copia.isNull());
-        if (caso.opcion == nullptr && caso.icono != QStyle::SP_ComputerIcon)  // one per glyph, read once
+        if (caso.opcion == nullptr && caso.icono != QStyle::SP_ComputerIcon) {  // one per glyph, read once
             EXPECT_EQ(estilo->standardIcon(caso.icono).cacheKey(), icono.cacheKey());
+        }
         EXPECT_EQ(icono.availableSizes(), esperado.availableSizes());
         for (const QSize tamanio : {QSize(16, 16), QSize(24, 24), QSize(40, 30)}) {
             EXPECT_EQ(icono.actualSize(tamanio), esperado.actualSize(tamanio));

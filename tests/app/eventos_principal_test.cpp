@@ -204,11 +204,11 @@ public:
 protected:
     int EjecutarBucleMensajes() override
     {
-        QTest::qWaitFor([this] { return Splash() && !Splash()->isVisible(); }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Splash() && !Splash()->isVisible(); }, 10000));
         modoInicial = Flujos()->Ficha().Modo;
         if (!segundoArchivo.isEmpty()) {
             std::thread segunda([this] { entregado = EntregarAInstanciaActiva(NombreInstancia(), segundoArchivo); });
-            QTest::qWaitFor([this] { return Flujos()->Ficha().ArchivoFicha == segundoArchivo; }, 10000);
+            EXPECT_TRUE(QTest::qWaitFor([this] { return Flujos()->Ficha().ArchivoFicha == segundoArchivo; }, 10000));
             segunda.join();
         }
         bandaFinal = Principal()->Banda()->Texto();
@@ -269,7 +269,7 @@ protected:
             guion(*asistente);
         });
         vigia.start(20);
-        QTest::qWaitFor(fin, 20000);
+        EXPECT_TRUE(QTest::qWaitFor(fin, 20000));
         return 0;
     }
 };

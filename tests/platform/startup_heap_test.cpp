@@ -18,7 +18,7 @@ long PageFaults()
 
 // Fills `bytes` of heap in blocks below the mmap threshold, writing each,
 // and returns the page faults that took.
-long FaultsToFill(std::size_t bytes, std::vector<void*>& blocks)
+[[maybe_unused]] long FaultsToFill(std::size_t bytes, std::vector<void*>& blocks)
 {
     constexpr std::size_t kBlock = 16 * 1024;
     const long before = PageFaults();
