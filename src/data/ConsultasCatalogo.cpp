@@ -1,6 +1,7 @@
 #include "ConsultasCatalogo.h"
 
 #include "ReglasDatos.h"
+#include "field.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -903,7 +904,7 @@ std::vector<DefinicionConsulta> construirCatalogo()
 const DefinicionCampo* DefinicionConsulta::campo(const QString& nombreCampo) const
 {
     for (const DefinicionCampo& c : campos)
-        if (c.nombre.compare(nombreCampo, Qt::CaseInsensitive) == 0)
+        if (sameName(c.nombre, nombreCampo))
             return &c;
     return nullptr;
 }
@@ -930,7 +931,7 @@ const std::vector<DefinicionConsulta>& catalogoConsultas()
 const DefinicionConsulta* buscarDefinicionConsulta(const QString& nombre)
 {
     for (const DefinicionConsulta& consulta : catalogoConsultas())
-        if (consulta.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+        if (sameName(consulta.nombre, nombre))
             return &consulta;
     return nullptr;
 }

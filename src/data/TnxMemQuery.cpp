@@ -214,7 +214,7 @@ void TnxMemQuery::construirMapaColumnas(const QStringList& columnas)
             mapaColumnas_[static_cast<std::size_t>(i)] = -2;
         } else if (!campo.isComputed()) {
             for (int c = 0; c < columnas.size(); ++c) {
-                if (columnas[c].compare(campo.name(), Qt::CaseInsensitive) == 0) {
+                if (sameName(columnas[c], campo.name())) {
                     mapaColumnas_[static_cast<std::size_t>(i)] = c;
                     break;
                 }

@@ -82,7 +82,7 @@ void MemDataset::clearFields()
 Field* MemDataset::findField(const QString& name) const
 {
     for (const auto& f : fields_) {
-        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(f->name(), name))
             return f.get();
     }
     return nullptr;

@@ -375,3 +375,18 @@ TEST_F(PeopleTest, DetailHearsScrollAndKeyChangesOfItsMaster)
 }
 
 }  // namespace
+
+TEST(SameName, NamesMatchIgnoringCaseAndOnlyWhole)
+{
+    struct Case {
+        const char16_t* a;
+        const char16_t* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {u"idDocentes", u"IDDOCENTES", true}, {u"Año", u"AÑO", true},     {u"", u"", true},
+        {u"Nombre", u"Nombres", false},       {u"Nombres", u"Nombre", false}, {u"Calle", u"Valle", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sameName(QStringView(c.a), QStringView(c.b)), c.same) << QString::fromUtf16(c.a).toStdString();
+}
