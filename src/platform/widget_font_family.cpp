@@ -14,8 +14,9 @@ QString installedFontFamily(const QString& requested)
         return *known;
     QString family = requested;
     // Looked for among the installed families as named: hasFamily would
-    // first run the name through fontconfig's substitution rules, dearer
-    // than all the rest of this.
+    // first run the name through every substitution rule of fontconfig's
+    // configuration. A name only fontconfig knows (an alias) is drawn in
+    // the family the question below answers, as Qt would draw it.
     if (!requested.isEmpty() && !QFontDatabase::families().contains(requested, Qt::CaseInsensitive)) {
         // Asked in the application font's size and style, so the font engine
         // the answer needs is one the windows' own text goes on to use.
