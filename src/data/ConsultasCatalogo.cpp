@@ -1,7 +1,7 @@
 #include "ConsultasCatalogo.h"
 
 #include "ReglasDatos.h"
-#include "field.h"
+#include "same_name.h"
 
 #include <QMap>
 #include <QRegularExpression>

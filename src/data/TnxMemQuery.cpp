@@ -5,6 +5,7 @@
 #include "row_block.h"
 #include "RegistroSQL.h"
 #include "SentenciasSQL.h"
+#include "same_name.h"
 #include "errors.h"
 #include "user_interaction.h"
 

@@ -4,6 +4,7 @@
 
 #include "NxSqlite.h"
 #include "errors.h"
+#include "same_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,18 +194,12 @@ const std::vector<DefinicionTabla>& tablasDeFicha()
 
 namespace {
 
-// The definition named `nombre`, letter case ignored. Callers nearly always
-// write a name as it is defined, and comparing exactly (lengths first) costs
-// a fraction of a case-blind comparison: the whole list is tried that way
-// before it is tried ignoring case.
+// The definition named `nombre`, letter case ignored.
 template <class Definicion>
 const Definicion* buscarPorNombre(const std::vector<Definicion>& definiciones, QStringView nombre)
 {
     for (const Definicion& definicion : definiciones)
-        if (definicion.nombre == nombre)
-            return &definicion;
-    for (const Definicion& definicion : definiciones)
-        if (nombre.compare(definicion.nombre, Qt::CaseInsensitive) == 0)
+        if (sameName(definicion.nombre, nombre))
             return &definicion;
     return nullptr;
 }

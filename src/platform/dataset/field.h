@@ -22,14 +22,6 @@
 
 class MemDataset;
 
-// Field, column and query names match ignoring case. Names of different
-// lengths never match, and that is checked first: opening a record looks
-// names up among fields and columns some ten thousand times.
-inline bool sameName(QStringView a, QStringView b)
-{
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 enum class FieldType { Integer, Float, Text, Boolean, Date };
 
 enum class FieldKind {

@@ -2,6 +2,7 @@
 
 #include "data_source.h"
 #include "errors.h"
+#include "same_name.h"
 #include "filter_expression.h"
 #include "row_block.h"
 

@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "mem_dataset.h"
 #include "row_block.h"
+#include "same_name.h"
 
 #include <gtest/gtest.h>
 
